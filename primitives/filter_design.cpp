@@ -47,6 +47,10 @@ std::vector<Complex> ShiftTaps(std::span<const float> Taps, double Centre, doubl
   return Shifted;
 }
 
+std::vector<Complex> ComplexBandPass(size_t Length, double Width, double Centre) {
+  return ShiftTaps(WindowedSinc(Width, NuttallWindow(Length)), Centre, 0.5);
+}
+
 std::vector<float> BlackmanLowpass(size_t Length, double CutOff) {
   std::vector<float> Taps = CosineWindow(Length, {0.42, -0.5, 0.08});
   const double Centre = double(Length - 1) / 2;
@@ -56,6 +60,12 @@ std::vector<float> BlackmanLowpass(size_t Length, double CutOff) {
   const double Sum = std::accumulate(Taps.begin(), Taps.end(), 0.0);
   for (float& Tap : Taps) Tap = float(Tap / Sum);
   return Taps;
+}
+
+float DcNotchPole(double WidthHz, double Rate) {
+  const double Angle = pi * pi * WidthHz / Rate;
+  const double Root6 = std::sqrt(6.0);
+  return float((Root6 - 2 * std::sin(Angle)) / (Root6 * std::cos(Angle) + std::sin(Angle)));
 }
 
 float DecayCoefficient(float Tau, float Rate) {

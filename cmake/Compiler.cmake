@@ -9,6 +9,8 @@ add_compile_options(-ffunction-sections -fno-math-errno)
 if(CMAKE_CXX_COMPILER_ID STREQUAL GNU)
   # A complex product is four products and two sums, with no call to rescue infinities.
   add_compile_options(-fcx-limited-range -Wshadow=local)
+  # GCC 12 sees an overlap in every "literal" + std::string (its bug 105651).
+  add_compile_options(-Wno-restrict)
 endif()
 
 if(WIN32)

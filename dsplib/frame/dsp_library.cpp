@@ -1,0 +1,59 @@
+#include "dsplib/frame/dsp_library.h"
+
+namespace noxa {
+namespace {
+
+constexpr float HardwareBufferSeconds = 5;
+
+}  // namespace
+
+void DspLibrary::DspStartup(const WantedHardware& Wanted, bool WithoutHardware,
+                            IqCallback Callback) {
+  Stop();
+  Channels.RemoveAllChannels();
+  Pipeline.Reset();
+
+  Hardware.Load(Wanted.HwModel);
+  NoHardware = WithoutHardware;
+  if (!NoHardware) HwStatus = Hardware.OpenHardware(Wanted, Callback);
+}
+
+void DspLibrary::DspShutdown() {
+  Stop();
+  if (!NoHardware) {
+    Hardware.Module.CloseHW();
+    HwStatus = 0;
+  }
+  Channels.RemoveAllChannels();
+  Outputs.CloseRxOutputs();
+  Pipeline.Reset();
+}
+
+void DspLibrary::Start(const StartRecord& Record) {
+  // Stop must end what was really started.
+  if (!IsRunning()) NoHardware = Record.NoHardware != 0;
+  SpectrumSampleBytes = Record.SpectrumSampleBytes;
+
+  HwStatus = 0;
+  const float BufferTime = NoHardware ? SoundCardBufferSeconds : HardwareBufferSeconds;
+  if (!Outputs.OpenMainOutput(Record.SoundCardOut != 0, Record.SoundCardDevice, BufferTime)) {
+    HwStatus |= HwStatusSoundCardFailed;
+  }
+
+  if (IsRunning()) {
+    HwStatus |= HwStatusAlreadyRunning;
+  } else {
+    Running.emplace();
+    if (!NoHardware) HwStatus |= Hardware.StartHardware();
+  }
+}
+
+void DspLibrary::Stop() {
+  if (!IsRunning()) return;
+  if (!NoHardware) Hardware.StopHardware();
+  Channels.RemoveAllRx();
+  Outputs.CloseMainOutput();
+  Running.reset();
+}
+
+}  // namespace noxa

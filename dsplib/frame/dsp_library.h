@@ -1,0 +1,43 @@
+#pragma once
+
+#include <optional>
+
+#include "dsplib/frame/audio_outputs.h"
+#include "dsplib/frame/block_pipeline.h"
+#include "dsplib/frame/channel_table.h"
+#include "dsplib/frame/hardware_host.h"
+#include "platform/module_reference.h"
+
+namespace noxa {
+
+/// Everything that the library holds, and its life from InitDspLib to shutdown. The members that
+/// are not objects with a lock of their own belong to the command thread.
+class DspLibrary {
+ public:
+  void DspStartup(const WantedHardware& Wanted, bool WithoutHardware, IqCallback Callback);
+  void DspShutdown();
+
+  /// Leaves its result in HwStatus.
+  void Start(const StartRecord& Record);
+  void Stop();
+  bool IsRunning() const { return Running.has_value(); }
+
+  Locked<ChannelDsp> FindChannel(uint32_t ChannelIdx) { return Channels.FindChannel(ChannelIdx); }
+  Locked<Receiver> FindReceiver(RxTarget Target) { return Channels.FindReceiver(Target); }
+
+  ChannelTable Channels;
+  AudioOutputs Outputs{Channels};
+  BlockPipeline Pipeline{Channels, Outputs};
+  HardwareHost Hardware{Pipeline};
+
+  bool NoHardware = false;
+  uint32_t HwStatus = 0;
+  uint8_t SpectrumSampleBytes = 0;
+  float SoundCardBufferSeconds = 0;  // for the next Start without hardware
+
+ private:
+  /// Another thread runs the library's code until Stop, whatever the host unloads.
+  std::optional<platform::ModuleReference> Running;
+};
+
+}  // namespace noxa

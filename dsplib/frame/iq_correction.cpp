@@ -1,0 +1,56 @@
+#include "dsplib/frame/iq_correction.h"
+
+#include <functional>
+
+namespace noxa {
+
+std::optional<Complex> ComputeKcorr(double Gain, double Phase) {
+  constexpr double Largest = std::numeric_limits<float>::max();
+  const auto Alpha = float(std::clamp((Gain + 1) / 2, -Largest, Largest));
+  if (Alpha == 0 || std::isnan(Alpha) || !std::isfinite(Phase)) return std::nullopt;
+  return Complex(double{1 / Alpha} * std::polar(1.0, -Phase));
+}
+
+void IqCorrection::Reset() {
+  const std::lock_guard Lock(IqSettingsUpdating);
+  Pending = {};
+}
+
+void IqCorrection::SetMode(const IqModeRecord& Record) {
+  const std::lock_guard Lock(IqSettingsUpdating);
+  Pending.Mode = Record.Mode;
+  Pending.IqCorrOn = Record.IqCorrOn != 0;
+}
+
+void IqCorrection::SetKcorr(Complex Factor) {
+  const std::lock_guard Lock(IqSettingsUpdating);
+  Pending.Kcorr = Factor;
+}
+
+IqCorrection::Settings IqCorrection::TakeOverIqSettings() {
+  const std::lock_guard Lock(IqSettingsUpdating);
+  return Pending;
+}
+
+void IqCorrection::ConvertIqStreams(std::span<Complex> A, std::span<Complex> B) {
+  const Settings Active = TakeOverIqSettings();
+  if (Active.IqCorrOn) {
+    for (Complex& Sample : B) Sample *= Active.Kcorr;
+  }
+  switch (Active.Mode) {
+    case IqModeAPlusB:
+      std::ranges::transform(A, B, A.begin(), std::plus());
+      break;
+    case IqModeAMinusB:
+      std::ranges::transform(A, B, A.begin(), std::minus());
+      break;
+    case IqModeBMinusA:
+      std::ranges::transform(B, A, B.begin(), std::minus());
+      [[fallthrough]];
+    case IqModeB:
+      std::ranges::copy(B, A.begin());
+      break;
+  }
+}
+
+}  // namespace noxa

@@ -1,27 +1,75 @@
+// The path of a block through the receiver's stages.
 #include "dsplib/engine/receiver.h"
 
 #include "primitives/kernels.h"
 
 namespace noxa {
 
-Receiver::Receiver(float InputRate, bool, bool) : InputRate(InputRate) {}
+Receiver::Receiver(float InputRate, bool, bool PlaysAudio)
+    : PlaysAudio(PlaysAudio), InputRate(int(InputRate)) {
+  DesignPassband(Settings, this->InputRate);
+}
 
-bool Receiver::ProcessBlock(std::span<const Complex, InputBlockSamples>) noexcept {
-  GatherCount = (GatherCount + 1) % (int(InputRate) / BaseChannelRate);
-  return GatherCount == 0;
+bool Receiver::ProcessBlock(std::span<const Complex, InputBlockSamples> Block) noexcept {
+  Converter.Process(Block, std::span(FilterInput).subspan(GatherCount * Plan.DecimLength),
+                    Outputs.Gather48k().subspan(GatherCount * Plan.Length48),
+                    Outputs.Gather192k().subspan(GatherCount * Plan.Length192));
+  if (++GatherCount * Plan.DecimLength < Plan.NewSamples) return false;
+
+  GatherCount = 0;
+  Outputs.CompleteGather();
+  RunFilterStep();
+  return true;
 }
 
 void Receiver::ProcessAudioBlock(std::span<const Complex, AudioBlockFrames> Frames) noexcept {
-  ToAudioFrames(Frames, AudioOut48k);
+  Display.TapAudio(Frames);
+  ToAudioFrames(Frames, Outputs.AudioOut48k());
 }
 
-std::span<const AudioFrame> Receiver::GetOutput(RxOutKind) noexcept { return AudioOut48k; }
+void Receiver::RunFilterStep() noexcept {
+  const auto Baseband = std::span(FilterInput).first(Plan.NewSamples);
+  Display.TapBaseband(Baseband, Settings.Mode);
+  if (Settings.TracksCarrier()) {
+    if (const auto Hz = Tracker.TrackSamCarrier(Baseband, InputSignalAmplification)) NudgeNco(*Hz);
+  }
 
-void Receiver::SetSampleRate(float Rate) {
-  InputRate = Rate;
-  GatherCount = 0;
+  const FilteredStep Step = Filter.FilterBlock(Baseband, Settings, InputSignalAmplification);
+  CwPeak.ApplyCwPeakFilter(Step.FilteredA, Settings.Mode);
+  Meter.MeasureLevel(Filter.Amplitude(Step));
+  Display.TapFilteredBaseband(Step, Settings.Mode);
+
+  if (Settings.Mode != DemodModeWbfm) Outputs.SetMultiplex({});
+  Demodulate(Step);
+  ProcessAudioBlock(AudioFrames);
 }
 
-void Receiver::RefreshTuning() {}
+void Receiver::Demodulate(const FilteredStep& Step) noexcept {
+  if (Settings.Mode == DemodModeDrm || Settings.Mode == DemodModeWbfm) {
+    AudioFrames = {};
+    return;
+  }
+  MonoDetector.Detect(Step, Settings, Meter.Mutes(), DemodAudio);
+  Chain.Process(DemodAudio, Settings.Mode);
+  std::ranges::transform(DemodAudio, AudioFrames.begin(),
+                         [](float Value) { return Complex(Value, Value); });
+  AudioEqualizer.Process(AudioFrames);
+}
+
+void Receiver::NudgeNco(double Hz) noexcept {
+  NcoFrequency += Hz;
+  TuningFrequency = Saturate<int32_t>(NcoFrequency + 0.5);
+  Converter.SetFrequency(NcoFrequency / InputRate);
+}
+
+int Receiver::GetSpectrumA(std::span<Complex, SpectrumBins> Out) const {
+  Display.CopyAudio(Out);
+  return 0;
+}
+
+int Receiver::GetSpectrumB(std::span<Complex, SpectrumBins> Out) const {
+  Display.CopyBaseband(Out);
+  return Settings.Mode == DemodModeCwNarrow ? 1 : 0;
+}
 
 }  // namespace noxa

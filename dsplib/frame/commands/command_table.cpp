@@ -4,10 +4,8 @@ namespace noxa {
 namespace {
 
 constexpr const CommandRows* CommandTable[] = {
-    &CalibrationCommands,
-    &ControlCommands,
-    &HardwareCommands,
-    &HardwareInfoCommands,
+    &CalibrationCommands,  &ControlCommands,  &HardwareCommands,
+    &HardwareInfoCommands, &ReceiverCommands,
 };
 
 }  // namespace

@@ -19,6 +19,7 @@ extern const CommandRows CalibrationCommands;
 extern const CommandRows ControlCommands;
 extern const CommandRows HardwareCommands;
 extern const CommandRows HardwareInfoCommands;
+extern const CommandRows ReceiverCommands;
 
 /// The handler's result; 0 for a code that has none.
 int RunCommand(uint32_t Code, DspLibrary& Library, Command& Call);

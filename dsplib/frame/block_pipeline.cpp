@@ -8,6 +8,7 @@ void BlockPipeline::Reset() {
   SetCombining(false);
   SetLayout({}, false);
   Correction.Reset();
+  Stream.Deactivate();
 }
 
 void BlockPipeline::SetLayout(const CallbackLayout& Layout, bool TwoStreams) {
@@ -66,6 +67,9 @@ void BlockPipeline::ProcessPass(const ChannelSignals& Pass) {
   }
 }
 
-void BlockPipeline::WriteOutputs() { Outputs.WritePending(AudioOutputs::WhenFull::Drop); }
+void BlockPipeline::WriteOutputs() {
+  Outputs.WritePending(AudioOutputs::WhenFull::Drop);
+  if (Stream.IsActive() && Channels.CopyFirstAudio(Streamed)) Stream.Send(Streamed);
+}
 
 }  // namespace noxa

@@ -2,6 +2,7 @@
 
 #include <atomic>
 
+#include "dsplib/audio/audio_stream.h"
 #include "dsplib/frame/audio_outputs.h"
 #include "dsplib/frame/channel_table.h"
 #include "dsplib/frame/iq_correction.h"
@@ -40,6 +41,7 @@ class BlockPipeline {
   uint32_t GetLastCallbackStatus() const { return LastCallbackStatus; }
 
   IqCorrection Correction;
+  AudioStream Stream;
 
  private:
   void FollowLayout();
@@ -56,6 +58,7 @@ class BlockPipeline {
   bool Running = false;
   bool Combining = false;
   bool AudioBlockReady = false;
+  std::array<AudioFrame, AudioBlockFrames> Streamed{};
 };
 
 }  // namespace noxa

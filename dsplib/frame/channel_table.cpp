@@ -74,6 +74,12 @@ bool ChannelTable::ProcessAudioChannels(std::span<const Complex, AudioBlockFrame
   return ReceiverAt(FirstRx) != nullptr;
 }
 
+bool ChannelTable::CopyFirstAudio(std::span<AudioFrame, AudioBlockFrames> Destination) {
+  const auto Rx = FindReceiver(FirstRx);
+  if (Rx) std::ranges::copy(Rx->GetOutput(RxOutAudio48k), Destination.begin());
+  return bool(Rx);
+}
+
 ChannelDsp* ChannelTable::ChannelAt(uint32_t ChannelIdx) {
   return ChannelIdx < DspMaxChannels ? Channels[ChannelIdx].get() : nullptr;
 }

@@ -67,6 +67,9 @@ class ChannelTable {
   /// Hands played audio to every receiver. True when FirstRx is among them.
   bool ProcessAudioChannels(std::span<const Complex, AudioBlockFrames> Frames);
 
+  /// The last audio block of FirstRx, for work that must not hold the lock. False without it.
+  bool CopyFirstAudio(std::span<AudioFrame, AudioBlockFrames> Destination);
+
  private:
   ChannelDsp* ChannelAt(uint32_t ChannelIdx);
   Receiver* ReceiverAt(RxTarget Target);

@@ -14,6 +14,7 @@ void DspLibrary::DspStartup(const WantedHardware& Wanted, bool WithoutHardware,
   Pipeline.Reset();
 
   Hardware.Load(Wanted.HwModel);
+  Pipeline.Stream.LoadAudioServer();
   NoHardware = WithoutHardware;
   if (!NoHardware) HwStatus = Hardware.OpenHardware(Wanted, Callback);
 }
@@ -46,6 +47,7 @@ void DspLibrary::Start(const StartRecord& Record) {
     Running.emplace();
     if (!NoHardware) HwStatus |= Hardware.StartHardware();
   }
+  Pipeline.Stream.ConfigureAudioStreaming(Record.AudioStreamConfIdx);
 }
 
 void DspLibrary::Stop() {

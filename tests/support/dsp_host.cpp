@@ -55,17 +55,15 @@ void DspHost::Push(std::span<const Complex> Samples, int32_t Status) {
   Hardware.Callback(int32_t(Samples.size()), Status, 0, const_cast<Complex*>(Samples.data()));
 }
 
-void DspHost::Feed(std::span<const Complex> Signal) {
-  for (; Signal.size() >= InputBlockSamples; Signal = Signal.subspan(InputBlockSamples)) {
-    Push(Signal.first(InputBlockSamples));
-  }
+void DspHost::Feed(std::span<const Complex> Signal, size_t Count) {
+  for (; Signal.size() >= Count; Signal = Signal.subspan(Count)) Push(Signal.first(Count));
 }
 
-std::vector<Complex> DspHost::Listen(std::span<const Complex> Signal) {
+std::vector<Complex> DspHost::Listen(std::span<const Complex> Signal, size_t Count) {
   RecHeaderRecord Header{};
   Header.Type = RecTypeAudio;
   Require(Send(DspCmdStartRecording, Header, u"heard000.wav").Result == 0, "recording");
-  Feed(Signal);
+  Feed(Signal, Count);
   Send(DspCmdStopRecording);
 
   constexpr size_t BlockAlignAt = 32, SamplesAt = 316;

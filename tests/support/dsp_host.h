@@ -38,12 +38,12 @@ class DspHost : public WithHardware, public ScratchFolder, public DspExports {
   /// One IQ callback, on this thread.
   void Push(std::span<const Complex> Samples, int32_t Status = 0);
 
-  /// One callback for each whole input block of the signal.
-  void Feed(std::span<const Complex> Signal);
+  /// One callback for each whole Count samples of the signal.
+  void Feed(std::span<const Complex> Signal, size_t Count = InputBlockSamples);
 
   /// Feeds the signal and gives Rx0's audio as the recorder writes it: 16 bits, scaled to full
   /// scale 1, left in the real part and right in the imaginary part.
-  std::vector<Complex> Listen(std::span<const Complex> Signal);
+  std::vector<Complex> Listen(std::span<const Complex> Signal, size_t Count = InputBlockSamples);
 
  private:
   ProductId Model;

@@ -1,6 +1,8 @@
 // The commands of noxa/dsplib/hardware.h that only ask.
 #include <cstring>
 
+#include "build_settings.h"
+#include "dsplib/audio/ztr_reader.h"
 #include "dsplib/frame/commands/command_table.h"
 
 namespace noxa {
@@ -86,6 +88,30 @@ int CmdGetHwData16(DspLibrary& Library, Command& Call) {
   return ZeroOrFailed(Data.has_value());
 }
 
+bool ReadZtrEeprom(ExtIoModule& Module, std::span<uint8_t> Field, size_t Offset) {
+  struct {
+    EepromRange Range;
+    uint8_t Bytes[ExtIoMaxRawBytes];
+  } Request = {{uint16_t(ZtrEepromBase + Offset), uint16_t(Field.size())}, {}};
+  const auto Length = int32_t(sizeof(EepromRange) + Field.size());
+  int32_t Count = Length;
+  if (!Module.Cmd_ExtIO(ExtIoCmdReadEepromRaw, &Request, &Count) || Count != Length) return false;
+  std::copy_n(Request.Bytes, Field.size(), Field.begin());
+  return true;
+}
+
+int CmdGetZtrInfo(DspLibrary& Library, Command& Call) {
+  ExtIoModule& Module = Library.Hardware.Module;
+  const auto FwVer = Module.Fetch(ExtIoReadHwId);
+  if (!FwVer) return -1;
+  const auto Info = ReadZtrConfig(*FwVer, std::bind_front(ReadZtrEeprom, std::ref(Module)));
+  if (!Info) return -1;
+  Call.ReplyBytes(std::as_bytes(std::span(Info->ZTRV1_IdString)));
+  Call.Reply(Info->DwConvFreq);
+  Call.Reply<uint8_t>(Info->Swap);
+  return 0;
+}
+
 constexpr CommandRow Rows[] = {
     {DspCmdGetHwStatus, CmdGetHwStatus},
     {DspCmdGetHwName, CmdGetHwName},
@@ -104,6 +130,7 @@ constexpr CommandRow Rows[] = {
     {DspCmdGetHwValue5, CmdGetHwValue5},
     {DspCmdGetHwValue67, CmdGetHwValue67},
     {DspCmdGetHwData16, CmdGetHwData16},
+    {DspCmdGetZtrInfo, CmdGetZtrInfo},
 };
 
 }  // namespace

@@ -5,9 +5,10 @@
 
 namespace noxa {
 
-Receiver::Receiver(float InputRate, bool, bool PlaysAudio)
+Receiver::Receiver(float InputRate, bool First, bool PlaysAudio)
     : PlaysAudio(PlaysAudio), InputRate(int(InputRate)) {
   DesignPassband(Settings, this->InputRate);
+  if (First) Drm = std::make_unique<DrmDecoder>();
 }
 
 bool Receiver::ProcessBlock(std::span<const Complex, InputBlockSamples> Block) noexcept {
@@ -40,19 +41,30 @@ void Receiver::RunFilterStep() noexcept {
   Display.TapFilteredBaseband(Step, Settings.Mode);
 
   if (Settings.Mode != DemodModeWbfm) Outputs.SetMultiplex({});
-  Demodulate(Step);
-  ProcessAudioBlock(AudioFrames);
+  if (DecodesDrm()) {
+    Drm->Decode(Step.FilteredA.first<AudioBlockFrames>(), Outputs.AudioOut48k());
+    Display.TapDrmAudio(Outputs.AudioOut48k());
+  } else {
+    Demodulate(Step);
+    ProcessAudioBlock(AudioFrames);
+  }
 }
 
 void Receiver::Demodulate(const FilteredStep& Step) noexcept {
-  if (Settings.Mode == DemodModeDrm || Settings.Mode == DemodModeWbfm) {
+  if (Settings.Mode == DemodModeDrm) {
     AudioFrames = {};
     return;
   }
-  MonoDetector.Detect(Step, Settings, Meter.Mutes(), DemodAudio);
-  Chain.Process(DemodAudio, Settings.Mode);
-  std::ranges::transform(DemodAudio, AudioFrames.begin(),
-                         [](float Value) { return Complex(Value, Value); });
+  if (Settings.Mode == DemodModeWbfm) {
+    Wbfm.DemodWbfm(Step.FilteredA.first<InputBlockSamples>(), AudioFrames);
+    Display.TapWbfmMultiplex(Wbfm.Multiplex());
+    Outputs.SetMultiplex(Wbfm.Multiplex());
+  } else {
+    MonoDetector.Detect(Step, Settings, Meter.Mutes(), DemodAudio);
+    Chain.Process(DemodAudio, Settings.Mode);
+    std::ranges::transform(DemodAudio, AudioFrames.begin(),
+                           [](float Value) { return Complex(Value, Value); });
+  }
   AudioEqualizer.Process(AudioFrames);
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <array>
+#include <memory>
 #include <span>
 
 #include "dsplib/engine/audio_chain.h"
@@ -10,10 +11,12 @@
 #include "dsplib/engine/detector.h"
 #include "dsplib/engine/display_taps.h"
 #include "dsplib/engine/down_converter.h"
+#include "dsplib/engine/drm_decoder.h"
 #include "dsplib/engine/equalizer.h"
 #include "dsplib/engine/level_meter.h"
 #include "dsplib/engine/mode_settings.h"
 #include "dsplib/engine/receiver_outputs.h"
+#include "dsplib/engine/wbfm_decoder.h"
 
 namespace noxa {
 
@@ -52,6 +55,7 @@ class Receiver {
   void SetEcssMode(uint32_t Side);
   void SetEcssBandWidths(int32_t EcssUsbBw, int32_t EcssLsbBw);
   void SetInputGain(float Gain) { InputSignalAmplification = Gain; }
+  void SelectDrmService(uint8_t Service);
 
   int32_t GetTuningFrequency() const { return TuningFrequency; }
   DemodMode GetDemodMode() const { return Settings.Mode; }
@@ -60,6 +64,7 @@ class Receiver {
   float GetSMeterDb() const { return Meter.GetSMeterDb(); }
   bool GetSquelchFlag() const { return Meter.GetSquelchFlag(); }
   bool GetClipFlag() const { return Chain.Gain.GetClipFlag(); }
+  DrmInfo GetDrmInfo() const { return Drm ? Drm->GetDrmInfo() : DrmInfo::Waiting(); }
 
   /// Copy the audio history (A) or the baseband history (B), oldest first. The result is the
   /// analyser's mode: 1 when only the first 2048 samples count, else 0.
@@ -69,10 +74,12 @@ class Receiver {
   CarrierTracker Tracker;
   LevelMeter Meter;
   AudioChain Chain;
+  WbfmDecoder Wbfm;
   Equalizer AudioEqualizer;
   DisplayTaps Display;
 
  private:
+  bool DecodesDrm() const { return Drm && Settings.Mode == DemodModeDrm; }
   void RunFilterStep() noexcept;
   void Demodulate(const FilteredStep& Step) noexcept;
   void NudgeNco(double Hz) noexcept;
@@ -95,6 +102,7 @@ class Receiver {
   ChannelFilter Filter;
   CwPeakFilter CwPeak;
   Detector MonoDetector;
+  std::unique_ptr<DrmDecoder> Drm;  // only the first receiver has one
   ReceiverOutputs Outputs;
 
   size_t GatherCount = 0;  // input blocks since the last filter step

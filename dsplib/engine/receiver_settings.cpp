@@ -20,6 +20,7 @@ void Receiver::SetTuningOffset(int32_t Frequency) {
 
 void Receiver::RefreshTuning() {
   if (Settings.TracksCarrier()) Tracker.ResetSam();
+  if (Settings.Mode == DemodModeWbfm) Wbfm.Restart();
 }
 
 void Receiver::SetDemodMode(uint32_t Code) {
@@ -72,6 +73,10 @@ void Receiver::SetEcssBandWidths(int32_t EcssUsbBw, int32_t EcssLsbBw) {
                         Settings.LowerSideband(EcssLsbBw / Rate));
 }
 
+void Receiver::SelectDrmService(uint8_t Service) {
+  if (Drm) Drm->SelectDrmService(Service);
+}
+
 void Receiver::DesignPassband(const ModeSettings& Next, int Rate) {
   const RatePlan NextPlan(Next.Mode, Rate);
   std::optional<Band> LowerSide;
@@ -89,6 +94,7 @@ void Receiver::ChangeMode(const ModeSettings& Next, int Rate) {
   Converter.SetRatePlan(Plan);
   Meter.InitLevelMeter();
   Retune();
+  if (DecodesDrm()) Drm->Restart();
 }
 
 void Receiver::ChangeOffsets(const ModeSettings& Next, bool InUse) {

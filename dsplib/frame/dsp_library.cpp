@@ -14,6 +14,7 @@ void DspLibrary::DspStartup(const WantedHardware& Wanted, bool WithoutHardware,
   Pipeline.Reset();
 
   Hardware.Load(Wanted.HwModel);
+  SpectrumState = std::make_unique<SpectrumAnalyser>();
   Pipeline.Stream.LoadAudioServer();
   NoHardware = WithoutHardware;
   if (!NoHardware) HwStatus = Hardware.OpenHardware(Wanted, Callback);
@@ -27,6 +28,7 @@ void DspLibrary::DspShutdown() {
   }
   Channels.RemoveAllChannels();
   Outputs.CloseRxOutputs();
+  SpectrumState.reset();
   Pipeline.Reset();
 }
 
@@ -56,6 +58,11 @@ void DspLibrary::Stop() {
   Channels.RemoveAllRx();
   Outputs.CloseMainOutput();
   Running.reset();
+}
+
+SpectrumAnalyser& DspLibrary::Spectrum() {
+  if (!SpectrumState) SpectrumState = std::make_unique<SpectrumAnalyser>();
+  return *SpectrumState;
 }
 
 }  // namespace noxa

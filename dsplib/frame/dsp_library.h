@@ -1,7 +1,9 @@
 #pragma once
 
+#include <memory>
 #include <optional>
 
+#include "dsplib/engine/spectrum_analyser.h"
 #include "dsplib/frame/audio_outputs.h"
 #include "dsplib/frame/block_pipeline.h"
 #include "dsplib/frame/channel_table.h"
@@ -25,6 +27,9 @@ class DspLibrary {
   Locked<ChannelDsp> FindChannel(uint32_t ChannelIdx) { return Channels.FindChannel(ChannelIdx); }
   Locked<Receiver> FindReceiver(RxTarget Target) { return Channels.FindReceiver(Target); }
 
+  /// Made at start-up, and again for a host that asks for a spectrum after shutdown.
+  SpectrumAnalyser& Spectrum();
+
   ChannelTable Channels;
   AudioOutputs Outputs{Channels};
   BlockPipeline Pipeline{Channels, Outputs};
@@ -34,8 +39,11 @@ class DspLibrary {
   uint32_t HwStatus = 0;
   uint8_t SpectrumSampleBytes = 0;
   float SoundCardBufferSeconds = 0;  // for the next Start without hardware
+  ScopePoints ScopeBuffer{};         // as last read from any receiver
 
  private:
+  std::unique_ptr<SpectrumAnalyser> SpectrumState;
+
   /// Another thread runs the library's code until Stop, whatever the host unloads.
   std::optional<platform::ModuleReference> Running;
 };

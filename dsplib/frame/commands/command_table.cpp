@@ -4,8 +4,8 @@ namespace noxa {
 namespace {
 
 constexpr const CommandRows* CommandTable[] = {
-    &CalibrationCommands,  &ControlCommands,  &HardwareCommands,
-    &HardwareInfoCommands, &ReceiverCommands,
+    &BroadcastCommands,    &CalibrationCommands, &ControlCommands,  &HardwareCommands,
+    &HardwareInfoCommands, &ReceiverCommands,    &SpectrumCommands,
 };
 
 }  // namespace

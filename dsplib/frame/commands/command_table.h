@@ -15,11 +15,13 @@ struct CommandRow {
 using CommandRows = std::span<const CommandRow>;
 
 // The command table, a topic at a time. Each file of handlers ends with its rows.
+extern const CommandRows BroadcastCommands;
 extern const CommandRows CalibrationCommands;
 extern const CommandRows ControlCommands;
 extern const CommandRows HardwareCommands;
 extern const CommandRows HardwareInfoCommands;
 extern const CommandRows ReceiverCommands;
+extern const CommandRows SpectrumCommands;
 
 /// The handler's result; 0 for a code that has none.
 int RunCommand(uint32_t Code, DspLibrary& Library, Command& Call);

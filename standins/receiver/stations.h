@@ -16,6 +16,7 @@ struct Carrier {
 inline constexpr Carrier FmCarrier = {98'500'000, 0.03f};
 inline constexpr double FmLeftTone = 440;
 inline constexpr double FmRightTone = 660;
+inline constexpr double FmToneLevel = 0.5;  // of the whole audio deviation
 inline constexpr uint16_t FmRdsPi = 0x5A0C;
 inline constexpr char FmRdsName[] = "NOXA FM ";
 inline constexpr char FmRdsText[] = "Live from the simulated band";

@@ -1,0 +1,16 @@
+// Wine has no driver for the receivers, so these play its part, and that of Plug and Play.
+#pragma once
+
+#include <windows.h>
+
+#include "standins/receiver/bus_driver.h"
+
+namespace noxa::test {
+
+/// Puts the simulated bus behind a module's calls of SetupAPI and of the device functions.
+void RedirectDriver(HMODULE Module);
+
+/// From now on, this process's windows of class "NotifyWindow" get WM_DEVICECHANGE for the bus.
+void ForwardDeviceChanges(sim::BusDriver& Bus);
+
+}  // namespace noxa::test

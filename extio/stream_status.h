@@ -1,0 +1,47 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <span>
+
+#include "extio/last_error.h"
+#include "extio/usb_device.h"
+
+namespace noxa::extio {
+
+/// The status word that goes to the host with each block. It is refreshed every StatusPeriod blocks
+/// and after an overload.
+class StreamStatus {
+ public:
+  StreamStatus() = default;
+  StreamStatus(uint8_t StatusRegister, int32_t StatusPeriod)
+      : StatusByte(StatusRegister), StatusPeriod(StatusPeriod) {}
+
+  void CountBlock() { StatusCounter = (StatusCounter + 1) % StatusPeriod; }
+
+  /// For a block of 32-bit words, whose first two carry the flags.
+  void TakeFlags(std::span<const std::byte> Wire) {
+    const auto Flags = (Wire[0] & std::byte{1}) | (Wire[4] & std::byte{1}) << 2;
+    StatusByte = std::to_integer<uint8_t>(Flags);
+    Overload = StatusByte != 0;
+  }
+
+  /// Between blocks: clears the device's overload latch and refreshes the word, when either is due.
+  void Upkeep(const UsbDevice& Device, const LastError& Error) {
+    if (StatusCounter != 0 && !Overload) return;
+    if (Overload) VendorRequestOut(Device.Handle, {RequestClearOverload});
+    Overload = false;
+    Word = (StatusByte & 0x0C) << 6 | Error.Code();
+  }
+
+  int32_t CallbackStatus() const { return Word; }
+
+ private:
+  uint8_t StatusByte = 0;
+  int32_t StatusPeriod = 1;
+  int32_t StatusCounter = 0;
+  bool Overload = false;
+  int32_t Word = 0;
+};
+
+}  // namespace noxa::extio

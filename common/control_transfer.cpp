@@ -24,7 +24,7 @@ struct ControlBuffer {
 
     const auto Bytes = WritableBytesOf(*this).first(sizeof Header + Length);
     const platform::IoResult Result = Device.Control(DriverControlTransfer, Bytes, Bytes);
-    if (Result.Error != platform::ErrorSuccess) return std::nullopt;
+    if (Result.Error != platform::ErrorSuccess || Header.ReportsFailure()) return std::nullopt;
     if (Result.Bytes < sizeof Header || Result.Bytes > Bytes.size()) return std::nullopt;
     return Result.Bytes - sizeof Header;
   }

@@ -35,6 +35,8 @@ struct TransferHeader {
   uint32_t IsoPacketLength = 0;
   uint32_t BufferOffset = 0;
   uint32_t BufferLength = 0;
+
+  bool ReportsFailure() const { return NtStatus != 0 || UsbdStatus != 0; }
 };
 static_assert(sizeof(TransferHeader) == 38);
 

@@ -27,7 +27,8 @@ enum {
 ///                 during the call.
 typedef int32_t(NOXA_CDECL* IqCallback)(int32_t Count, int32_t Status, float IqOffset, void* Iq);
 
-/// Writes the name and the model (10 bytes each at most) and ExtIoSampleTypeFloat32. Always true.
+/// Writes the name and the model (10 bytes each at most) and ExtIoSampleTypeFloat32, closes an
+/// open receiver and forgets the selection. Always true.
 NOXA_EXPORT bool NOXA_API InitHW(char* Name, char* Model, int32_t* Type);
 
 /// Each registers the callback and returns 0. SetCallbackNoxa is for the DSP library: OpenHW then
@@ -53,9 +54,10 @@ NOXA_EXPORT int32_t NOXA_API GetHwConf(void);
 /// Hz; 0 for a channel that the configuration does not have.
 NOXA_EXPORT int32_t NOXA_API GetHWSR(int32_t Channel);
 
-/// Tunes each channel to its LoFrequencies entry (Hz) and starts the stream.
+/// Tunes each channel to its LoFrequencies entry (Hz) and starts the stream; true when it runs. A
+/// failed transfer, as after an unplug, ends the stream.
 NOXA_EXPORT bool NOXA_API StartHW(double* LoFrequencies);
-/// No callback follows its return.
+/// No callback follows its return. On another thread it waits for a callback that is running.
 NOXA_EXPORT void NOXA_API StopHW(void);
 
 /// Tunes from 0 to below 500 MHz, and chooses the system clock that suits the frequency. Returns 0,
@@ -103,7 +105,7 @@ enum ExtIoCommand {
   // For these three, Length gives the size of Data on entry.
   ExtIoCmdWriteEepromRaw = 0x100,       ///< EepromRange, then its bytes. Needs the write enable.
   ExtIoCmdReadEepromRaw = 0x200,        ///< EepromRange -> the same, then its bytes.
-  ExtIoCmdGetEepromParamBlock = 0x300,  ///< -> the 128 bytes at 0x4000, int32_t 1.
+  ExtIoCmdGetEepromParamBlock = 0x300,  ///< -> the 128 bytes at 0x4000, int32_t 1: 132 in all.
 
   /// The nine terms of the level calibration (see noxa/dsplib/hardware.h), each a float in dB.
   /// Write stores a term in the EEPROM, Read replies it, and Set changes it in the module only.

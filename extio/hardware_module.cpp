@@ -8,6 +8,8 @@
 namespace noxa::extio {
 namespace {
 
+using Phase = StreamWorker::Phase;
+
 bool IsChannel(int32_t Channel) { return Channel >= 0 && Channel < ExtIoMaxChannels; }
 
 /// The folders above it belong to the host application, and are not made here.
@@ -61,9 +63,9 @@ void HardwareModule::Close() {
 }
 
 bool HardwareModule::SetConf(int32_t Conf) {
-  Stream.Reap();
+  const Phase Now = Stream.Settle();
   if (!DeviceOpen()) return Error.Fail(ExtIoErrorNotOpen);
-  if (Stream.IsStreaming() || Stream.IsStopping()) return Error.Fail(ExtIoErrorStreaming);
+  if (Now != Phase::Idle) return Error.Fail(ExtIoErrorStreaming);
   if (!FindHwConf(Conf)) return Error.Fail(ExtIoErrorBadHwConf);
 
   if (Design.NeedsImage(Conf)) Tuning.CurrentChannel = 0;
@@ -72,9 +74,9 @@ bool HardwareModule::SetConf(int32_t Conf) {
 }
 
 bool HardwareModule::Start(const double* LoFrequencies) {
-  Stream.Reap();
-  if (Stream.IsStreaming()) return true;
-  if (!Configured || Stream.IsStopping() || !LoFrequencies) return false;
+  const Phase Now = Stream.Settle();
+  if (Now == Phase::Streaming) return true;
+  if (Now == Phase::Stopping || !Configured || !LoFrequencies) return false;
 
   const HwConfRecord& Conf = *Design.Conf();
   if (!Tuning.SetStartLo(LoFrequencies[0], Conf.VariableClock)) return Error.Fail(ExtIoErrorTuning);

@@ -19,6 +19,13 @@ constexpr size_t IqOutputFloats = 2 * HwConfTable.back().BlockSamples;
 
 }  // namespace
 
+StreamWorker::Phase StreamWorker::Settle() {
+  if (StopInProgress) return Phase::Stopping;
+  if (Run) return Phase::Streaming;
+  if (!IsWorker()) Join();
+  return Phase::Idle;
+}
+
 bool StreamWorker::Start(const HwConfRecord& NewConf, int32_t NewStatusPeriod) {
   Conf = &NewConf;
   StatusPeriod = NewStatusPeriod;
@@ -35,10 +42,6 @@ void StreamWorker::Stop() {
   Stopped.wait(ExportLock, [this] { return !StopInProgress; });
   Run = false;
   Join();
-}
-
-void StreamWorker::Reap() {
-  if (!IsWorker() && !Run && !StopInProgress) Join();
 }
 
 bool StreamWorker::StartStreamThread() {

@@ -17,7 +17,7 @@ namespace noxa::extio {
 /// The thread that takes blocks from the device to the host's callback.
 ///
 /// The caller of any public function holds ExportLock, and may be the worker itself, from inside
-/// the callback. Stop and Reap let go of the lock while they wait for the thread, since the
+/// the callback. Settle and Stop let go of the lock while they wait for the thread, since the
 /// callback may need it: whatever the caller knew before them may have changed.
 class StreamWorker {
  public:
@@ -25,19 +25,18 @@ class StreamWorker {
                const std::atomic<float>& Gain)
       : ExportLock(ExportLock), Device(Device), Error(Error), Gain(Gain) {}
 
-  bool IsStreaming() const { return Run; }
-  bool IsStopping() const { return StopInProgress; }
+  enum class Phase { Idle, Streaming, Stopping };
 
-  /// True once every transfer waits at the device. Call Reap first, and neither while streaming nor
-  /// while stopping.
+  /// Waits for the thread of a stream that has ended by itself or from inside the callback. Idle
+  /// lasts while the caller keeps the lock.
+  Phase Settle();
+
+  /// For an idle worker. True once every transfer waits at the device.
   bool Start(const HwConfRecord& NewConf, int32_t NewStatusPeriod);
 
   /// Afterwards no transfer is pending and no callback begins. Unless the callback itself calls,
   /// the thread has ended too.
   void Stop();
-
-  /// Waits for the thread of a stream that has ended by itself or from inside the callback.
-  void Reap();
 
   /// Has a running stream drop its transfers, rest while a new clock settles, and go on. Does not
   /// wait for that.

@@ -64,8 +64,7 @@ bool UsbDevice::AbortPipe(uint8_t Endpoint) const {
 
 std::optional<size_t> FinishBulkTransfer(platform::OverlappedIo& Io, const TransferHeader& Header) {
   const platform::IoResult Result = Io.Result();
-  if (Result.Error != platform::ErrorSuccess) return std::nullopt;
-  if (Header.NtStatus != 0 || Header.UsbdStatus != 0) return std::nullopt;
+  if (Result.Error != platform::ErrorSuccess || Header.ReportsFailure()) return std::nullopt;
   return Result.Bytes;
 }
 

@@ -48,6 +48,9 @@ void BlockPipeline::HwDataCallback(std::span<const Complex> Samples, uint32_t St
 bool BlockPipeline::ProcessChannels(const ChannelSignals& Signals, size_t Offset) {
   if (!Channels.ProcessChannels(Signals, Offset)) return false;
   Outputs.MarkPending();
+  if (Channels.CopyFirstAudio(Recorded)) {
+    Recording.WriteAudioRecordBlock(Recorded, Channels.FirstRxInfo());
+  }
   return true;
 }
 
@@ -60,11 +63,19 @@ void BlockPipeline::ProcessPass(const ChannelSignals& Pass) {
   const size_t Count = Pass[0].size();
   if (Count == 0) return;
   if (Combining) Correction.ConvertIqStreams(Input.Stream(0, Count), Input.Stream(1, Count));
+  RecordIq(Pass);
 
   for (size_t Offset = 0; Offset + InputBlockSamples <= Count; Offset += InputBlockSamples) {
     if (AudioBlockReady) WriteOutputs();
     AudioBlockReady = ProcessChannels(Pass, Offset);
   }
+}
+
+void BlockPipeline::RecordIq(const ChannelSignals& Pass) {
+  const auto Block = [&](std::span<const Complex> Signal) {
+    return Signal.first(std::min<size_t>(Signal.size(), BlockSize));
+  };
+  Recording.QueueIqRecordBlock({Block(Pass[0]), Block(Pass[1])}, Channels.FirstRxInfo());
 }
 
 void BlockPipeline::WriteOutputs() {

@@ -3,6 +3,7 @@
 #include <atomic>
 
 #include "dsplib/audio/audio_stream.h"
+#include "dsplib/audio/recorder.h"
 #include "dsplib/frame/audio_outputs.h"
 #include "dsplib/frame/channel_table.h"
 #include "dsplib/frame/iq_correction.h"
@@ -13,8 +14,8 @@ namespace noxa {
 /// Takes the hardware's samples through the channels to the outputs, on the hardware's thread.
 class BlockPipeline {
  public:
-  BlockPipeline(ChannelTable& Channels, AudioOutputs& Outputs)
-      : Channels(Channels), Outputs(Outputs) {}
+  BlockPipeline(ChannelTable& Channels, AudioOutputs& Outputs, Recorder& Recording)
+      : Channels(Channels), Outputs(Outputs), Recording(Recording) {}
 
   /// As after start-up: no layout, and no memory for one.
   void Reset();
@@ -33,7 +34,8 @@ class BlockPipeline {
 
   void HwDataCallback(std::span<const Complex> Samples, uint32_t Status);
 
-  /// Runs every channel on its input block at Offset. True when that completed an audio block.
+  /// Runs every channel on its input block at Offset. True when that completed an audio block,
+  /// which is then recorded and pending for the outputs. Without hardware the pump calls it.
   bool ProcessChannels(const ChannelSignals& Signals, size_t Offset);
 
   /// Channel 0's samples in one pass, which are the unit of an IQ recording.
@@ -46,10 +48,13 @@ class BlockPipeline {
  private:
   void FollowLayout();
   void ProcessPass(const ChannelSignals& Pass);
+  void RecordIq(const ChannelSignals& Pass);
   void WriteOutputs();
 
   ChannelTable& Channels;
   AudioOutputs& Outputs;
+  Recorder& Recording;
+  std::array<AudioFrame, AudioBlockFrames> Recorded{};  // of whichever thread runs the channels
   std::atomic<size_t> BlockSize = InputBlockSamples;
   std::atomic<uint32_t> LastCallbackStatus = 0;
 

@@ -80,6 +80,24 @@ bool ChannelTable::CopyFirstAudio(std::span<AudioFrame, AudioBlockFrames> Destin
   return bool(Rx);
 }
 
+std::optional<RxInfo> ChannelTable::FirstRxInfo() {
+  const auto Rx = FindReceiver(FirstRx);
+  if (!Rx) return std::nullopt;
+  return RxInfo{Rx->GetTuningFrequency(), uint32_t(Rx->GetBandWidth()),
+                uint16_t(Rx->GetDemodMode())};
+}
+
+std::optional<int> ChannelTable::FirstChannelRate() {
+  const auto Channel = FindChannel(FirstRx.ChannelIdx);
+  if (!Channel) return std::nullopt;
+  return int(Channel->GetSampleRate());
+}
+
+void ChannelTable::FollowRate(int Rate) {
+  const auto Channel = FindChannel(FirstRx.ChannelIdx);
+  if (Channel && Channel->GetSampleRate() != float(Rate)) Channel->SetSampleRate(float(Rate));
+}
+
 ChannelDsp* ChannelTable::ChannelAt(uint32_t ChannelIdx) {
   return ChannelIdx < DspMaxChannels ? Channels[ChannelIdx].get() : nullptr;
 }

@@ -6,6 +6,7 @@
 #include <optional>
 #include <span>
 
+#include "dsplib/audio/wav_header.h"
 #include "dsplib/engine/channel_dsp.h"
 #include "primitives/fair_mutex.h"
 
@@ -69,6 +70,13 @@ class ChannelTable {
 
   /// The last audio block of FirstRx, for work that must not hold the lock. False without it.
   bool CopyFirstAudio(std::span<AudioFrame, AudioBlockFrames> Destination);
+
+  /// Nothing without FirstRx, and nothing without channel 0.
+  std::optional<RxInfo> FirstRxInfo();
+  std::optional<int> FirstChannelRate();
+
+  /// Gives channel 0 the rate of a played recording, if it has another.
+  void FollowRate(int Rate);
 
  private:
   ChannelDsp* ChannelAt(uint32_t ChannelIdx);

@@ -9,7 +9,8 @@ constexpr float HardwareBufferSeconds = 5;
 
 void DspLibrary::DspStartup(const WantedHardware& Wanted, bool WithoutHardware,
                             IqCallback Callback) {
-  Stop();
+  StopAndCloseFiles();
+  Deck.Reset();
   Channels.RemoveAllChannels();
   Pipeline.Reset();
 
@@ -21,7 +22,7 @@ void DspLibrary::DspStartup(const WantedHardware& Wanted, bool WithoutHardware,
 }
 
 void DspLibrary::DspShutdown() {
-  Stop();
+  StopAndCloseFiles();
   if (!NoHardware) {
     Hardware.Module.CloseHW();
     HwStatus = 0;
@@ -47,7 +48,11 @@ void DspLibrary::Start(const StartRecord& Record) {
     HwStatus |= HwStatusAlreadyRunning;
   } else {
     Running.emplace();
-    if (!NoHardware) HwStatus |= Hardware.StartHardware();
+    if (NoHardware) {
+      Pump.emplace(Deck.Playback, Channels, Pipeline, Outputs);
+    } else {
+      HwStatus |= Hardware.StartHardware();
+    }
   }
   Pipeline.Stream.ConfigureAudioStreaming(Record.AudioStreamConfIdx);
 }
@@ -55,9 +60,17 @@ void DspLibrary::Start(const StartRecord& Record) {
 void DspLibrary::Stop() {
   if (!IsRunning()) return;
   if (!NoHardware) Hardware.StopHardware();
+  Pump.reset();
+  Deck.Recording.Drain();
   Channels.RemoveAllRx();
   Outputs.CloseMainOutput();
   Running.reset();
+}
+
+void DspLibrary::StopAndCloseFiles() {
+  const std::optional<RxInfo> Rx = Channels.FirstRxInfo();  // Stop removes the receiver
+  Stop();
+  Deck.StopAll(Rx);
 }
 
 SpectrumAnalyser& DspLibrary::Spectrum() {

@@ -3,11 +3,13 @@
 #include <memory>
 #include <optional>
 
+#include "dsplib/audio/tape_deck.h"
 #include "dsplib/engine/spectrum_analyser.h"
 #include "dsplib/frame/audio_outputs.h"
 #include "dsplib/frame/block_pipeline.h"
 #include "dsplib/frame/channel_table.h"
 #include "dsplib/frame/hardware_host.h"
+#include "dsplib/frame/playback_pump.h"
 #include "platform/module_reference.h"
 
 namespace noxa {
@@ -32,7 +34,8 @@ class DspLibrary {
 
   ChannelTable Channels;
   AudioOutputs Outputs{Channels};
-  BlockPipeline Pipeline{Channels, Outputs};
+  TapeDeck Deck;
+  BlockPipeline Pipeline{Channels, Outputs, Deck.Recording};
   HardwareHost Hardware{Pipeline};
 
   bool NoHardware = false;
@@ -42,10 +45,14 @@ class DspLibrary {
   ScopePoints ScopeBuffer{};         // as last read from any receiver
 
  private:
+  /// Stop, and the end of any recording and playback.
+  void StopAndCloseFiles();
+
   std::unique_ptr<SpectrumAnalyser> SpectrumState;
 
   /// Another thread runs the library's code until Stop, whatever the host unloads.
   std::optional<platform::ModuleReference> Running;
+  std::optional<PlaybackPump> Pump;  // while running without hardware
 };
 
 }  // namespace noxa

@@ -4,8 +4,8 @@ namespace noxa {
 namespace {
 
 constexpr const CommandRows* CommandTable[] = {
-    &BroadcastCommands,    &CalibrationCommands, &ControlCommands,  &HardwareCommands,
-    &HardwareInfoCommands, &ReceiverCommands,    &SpectrumCommands,
+    &BroadcastCommands,    &CalibrationCommands, &ControlCommands,   &HardwareCommands,
+    &HardwareInfoCommands, &ReceiverCommands,    &RecordingCommands, &SpectrumCommands,
 };
 
 }  // namespace

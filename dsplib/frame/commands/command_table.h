@@ -21,6 +21,7 @@ extern const CommandRows ControlCommands;
 extern const CommandRows HardwareCommands;
 extern const CommandRows HardwareInfoCommands;
 extern const CommandRows ReceiverCommands;
+extern const CommandRows RecordingCommands;
 extern const CommandRows SpectrumCommands;
 
 /// The handler's result; 0 for a code that has none.

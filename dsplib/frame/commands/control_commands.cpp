@@ -47,8 +47,8 @@ int ReplyOutcome(Command& Call, Outcome Result) {
 int CmdOpenChannel(DspLibrary& Library, Command& Call) {
   const auto Record = Call.Read<OpenChannelRecord>();
   if (Record.ChannelIdx >= DspMaxChannels) return ReplyOutcome(Call, OutcomeRefused);
-  const int64_t Rate =
-      Record.RateFromFile ? BaseChannelRate : Library.Hardware.Module.GetHWSR(Record.ChannelIdx);
+  const int64_t Rate = Record.RateFromFile ? Library.Deck.RateFromFile()
+                                           : Library.Hardware.Module.GetHWSR(Record.ChannelIdx);
   return ReplyOutcome(Call, Library.Channels.AddChannel(Record.ChannelIdx, Rate));
 }
 
@@ -59,7 +59,9 @@ int CmdCloseChannel(DspLibrary& Library, Command& Call) {
 int CmdOpenRx(DspLibrary& Library, Command& Call) {
   const auto Record = Call.Read<OpenRxRecord>();
   if (IsSlot(Record.Target)) Library.Outputs.OpenRxOutput(Record);
-  return ReplyOutcome(Call, Library.Channels.AddRx(Record.Target, false));
+  const bool PlaysAudio =
+      Library.NoHardware && Library.Deck.Playback.LastRead().PlayFileType != RecTypeIq;
+  return ReplyOutcome(Call, Library.Channels.AddRx(Record.Target, PlaysAudio));
 }
 
 int CmdCloseRx(DspLibrary& Library, Command& Call) {

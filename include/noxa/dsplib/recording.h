@@ -9,15 +9,16 @@ enum DspRecordingCommand {
   /// RecHeaderRecord: what the next recording's header says. Result 68.
   DspCmdSetRecHeader = 147,
   /// uint16_t, ms of IQ that go to the disk at a time; 200 at first. Takes effect at the next
-  /// DspCmdSetRecFileLimits.
+  /// DspCmdSetRecFileLimits. At least one block goes, and at most 150 MiB.
   DspCmdSetIqWriterBufferMs = 124,
-  /// RecFileLimitsRecord.
+  /// RecFileLimitsRecord. Result 0; -1 when IQ is to be recorded and there is no channel 0 yet, but
+  /// the limits hold all the same.
   DspCmdSetRecFileLimits = 145,
   /// RecHeaderRecord, of which only Type is read, then the first file's name with its NUL. The name
   /// ends in three digits and ".wav"; later files count up from 001. Result 0, also while a
-  /// recording runs; -1 bad name, or no channel 0; -2 the file cannot be created; -5 no memory; -6
-  /// it cannot be written; -3, -4 and -7 as -1, -2 and -6 for a GANTO's second file; -8 a GANTO's
-  /// file names cannot be formed.
+  /// recording runs; -1 bad name, or no channel 0; -2 the file cannot be created, or is being
+  /// played; -5 no memory; -6
+  /// it cannot be positioned; -4 and -7 as -2 and -6 for a GANTO's second file.
   DspCmdStartRecording = 20,
   /// -> StopRecordingReply. Ends the recording or, when none runs, the playback. Result 0, or -1
   /// with RecorderStopTimeout.
@@ -27,12 +28,14 @@ enum DspRecordingCommand {
   /// from its start.
   DspCmdGetWavFileInfo = 24,
   /// A name with its NUL: the file that DspCmdGetWavFileInfo has read. It must be writable, since
-  /// the tuning is stored back into an IQ recording. Result 0 or -1.
+  /// the tuning is stored back into an IQ recording. Result 0; -1 also without channel 0, and for a
+  /// rate that no channel takes (48000 Hz for audio).
   DspCmdStartPlayback = 22,
   DspCmdPausePlayback = 32,
   /// Result 0 or -1.
   DspCmdResumePlayback = 33,
-  /// uint32_t, ms into the current file. A time beyond its end changes nothing.
+  /// uint32_t, ms into the current file. A time beyond its end changes nothing. Result 0, or -1
+  /// without channel 0.
   DspCmdSetPlaybackPosition = 35,
 
   /// -> PlayRecStatus, then the current file's bare name in UTF-16 without a terminator.

@@ -1,9 +1,12 @@
 /// NOXA_basic_USB_FX3: lists receivers, and brings them from the boot loader to running firmware.
 ///
 /// A host goes through the indexes below FindDeviceCount_fx3, at most ten, and calls
-/// FindDeviceInfo_fx3 and then ReadSN_fx3 for each before it goes on to the next. Exports may be
-/// called from any thread. On Windows they are exported under their plain names, except
-/// _IsDllProcessON@0.
+/// FindDeviceInfo_fx3 and then ReadSN_fx3 for each before it goes on to the next; a call out of
+/// turn fails after 2 s, and one that restarts a receiver waits 10 s for it. Exports may be called
+/// from any thread. On Windows they are exported under their plain names, except _IsDllProcessON@0.
+///
+/// The library may be unloaded between any two calls. While it is still setting up its hidden
+/// window, or showing an error about that, FreeLibrary returns at once and the unloading follows.
 #ifndef NOXA_FX3BASIC_H
 #define NOXA_FX3BASIC_H
 

@@ -160,9 +160,7 @@ class DeviceChangeSender final : public sim::BusListener {
     std::memcpy(&Message[0], &Head, PathOffset);
     std::memcpy(&Message[PathOffset], Path.c_str(), BytesWithNul(Path));
 
-    std::vector<HWND> Windows;
-    EnumWindows(CollectNotifyWindow, reinterpret_cast<LPARAM>(&Windows));
-    for (const HWND Window : Windows) {
+    for (const HWND Window : NotifyWindows()) {
       SendMessageW(Window, WM_DEVICECHANGE, Change, reinterpret_cast<LPARAM>(Message.data()));
     }
   }
@@ -179,6 +177,12 @@ void RedirectDriver(HMODULE Module) {
   RedirectImport(Module, "CloseHandle", CloseObject);
   RedirectImport(Module, "DeviceIoControl", ControlDevice);
   RedirectImport(Module, "CancelIoEx", CancelRequest);
+}
+
+std::vector<HWND> NotifyWindows() {
+  std::vector<HWND> Windows;
+  EnumWindows(CollectNotifyWindow, reinterpret_cast<LPARAM>(&Windows));
+  return Windows;
 }
 
 void ForwardDeviceChanges(sim::BusDriver& Bus) {

@@ -3,6 +3,8 @@
 
 #include <windows.h>
 
+#include <vector>
+
 #include "standins/receiver/bus_driver.h"
 
 namespace noxa::test {
@@ -10,7 +12,10 @@ namespace noxa::test {
 /// Puts the simulated bus behind a module's calls of SetupAPI and of the device functions.
 void RedirectDriver(HMODULE Module);
 
-/// From now on, this process's windows of class "NotifyWindow" get WM_DEVICECHANGE for the bus.
+/// This process's windows of class "NotifyWindow".
+std::vector<HWND> NotifyWindows();
+
+/// From now on, those windows get WM_DEVICECHANGE for the bus.
 void ForwardDeviceChanges(sim::BusDriver& Bus);
 
 }  // namespace noxa::test

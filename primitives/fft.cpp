@@ -3,32 +3,42 @@
 #include <numbers>
 
 namespace noxa {
+namespace {
 
-Fft::Fft(size_t Size) : Twiddles(Size / 2), Work(Size) {
-  for (size_t K = 0; K < Twiddles.size(); ++K) {
-    Twiddles[K] = Complex(std::polar(1.0, -2 * std::numbers::pi * double(K) / double(Size)));
+/// Where the rows go when a pass of this radix follows those that Order serves: it joins the
+/// transforms of every Radix-th row, which must lie one after another.
+std::vector<uint16_t> Interleave(const std::vector<uint16_t>& Order, size_t Radix) {
+  std::vector<uint16_t> Longer(Order.size() * Radix);
+  for (size_t Row = 0; Row < Longer.size(); ++Row) {
+    Longer[Row] = uint16_t(Row % Radix * Order.size() + Order[Row / Radix]);
+  }
+  return Longer;
+}
+
+}  // namespace
+
+FftPlan::FftPlan(size_t Size, const KernelSet& Kernels)
+    : Size(Size), FirstRadix(Size / Kernels.Lanes) {
+  const size_t Lanes = Kernels.Lanes, RowCount = Size / Lanes;
+  AddTwiddles(Lanes, Lanes, Size);
+  AddTwiddles(RowCount / Lanes, Lanes, RowCount);
+
+  while (FirstRadix > FftRadix) FirstRadix /= FftRadix;
+  RowOrder = Interleave(RowOrder, FirstRadix);
+  while (RowOrder.size() < RowCount) {
+    AddTwiddles(RowOrder.size(), FftRadix, RowOrder.size() * FftRadix);
+    RowOrder = Interleave(RowOrder, FftRadix);
   }
 }
 
-void Fft::Forward(std::span<const Complex> In, std::span<Complex> Out) noexcept {
-  if (In.data() != Out.data()) std::ranges::copy(In, Out.begin());
-  Complex* From = Out.data();
-  Complex* To = Work.data();
-  const size_t Half = Size() / 2;
-  for (size_t Stride = 1; Stride <= Half; Stride *= 2, std::swap(From, To)) {
-    for (size_t Base = 0; Base < Half; Base += Stride) {
-      for (size_t K = Base; K < Base + Stride; ++K) {
-        To[Base + K] = From[K] + From[K + Half];
-        To[Base + K + Stride] = (From[K] - From[K + Half]) * Twiddles[Base];
-      }
+/// exp(-j 2 pi K N / Period) for each K below Count and, within that, each N below Radix.
+void FftPlan::AddTwiddles(size_t Count, size_t Radix, size_t Period) {
+  for (size_t K = 0; K < Count; ++K) {
+    for (size_t N = 0; N < Radix; ++N) {
+      Twiddles.emplace_back(
+          std::polar(1.0, -2 * std::numbers::pi * double(K * N) / double(Period)));
     }
   }
-  if (From != Out.data()) std::copy_n(From, Size(), Out.begin());
-}
-
-void Fft::Inverse(std::span<const Complex> In, std::span<Complex> Out) noexcept {
-  Forward(In, Out);
-  std::reverse(Out.begin() + 1, Out.end());
 }
 
 }  // namespace noxa

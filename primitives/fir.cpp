@@ -2,18 +2,22 @@
 
 namespace noxa {
 
-FirDecimator::FirDecimator(std::span<const float> Taps, size_t Factor, size_t MaxInput)
-    : ReversedTaps(Taps.rbegin(), Taps.rend()), Factor(Factor), Line(Taps.size() - 1 + MaxInput) {}
+FirDecimator::FirDecimator(std::span<const float> Taps, size_t Factor, size_t MaxInput,
+                           const KernelSet& Kernels)
+    : Kernels(&Kernels),
+      Factor(Factor),
+      Length(RoundUp(Taps.size(), Kernels.Lanes / 2)),
+      ReversedTaps(2 * Length),
+      Line(Length - 1 + MaxInput) {
+  auto To = ReversedTaps.rbegin();
+  for (const float Tap : Taps) To = std::fill_n(To, 2, Tap);
+}
 
 void FirDecimator::Process(std::span<const Complex> In, std::span<Complex> Out) noexcept {
-  const size_t Delay = ReversedTaps.size() - 1;
-  std::ranges::copy(In, Line.begin() + Delay);
-  for (size_t N = 0; N < In.size() / Factor; ++N) {
-    Complex Sum;
-    for (size_t K = 0; K <= Delay; ++K) Sum += Line[N * Factor + K] * ReversedTaps[K];
-    Out[N] = Sum;
-  }
-  std::shift_left(Line.begin(), Line.begin() + Delay + In.size(), std::ssize(In));
+  const auto End = std::ranges::copy(In, Line.begin() + (Length - 1)).out;
+  Kernels->Fir(Line.data(), ReversedTaps.data(), ReversedTaps.size(), Factor, In.size() / Factor,
+               Out.data());
+  std::shift_left(Line.begin(), End, std::ssize(In));
 }
 
 }  // namespace noxa

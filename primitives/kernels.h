@@ -4,30 +4,34 @@
 
 #include <span>
 
-#include "primitives/samples.h"
+#include "primitives/kernel_set.h"
 
 namespace noxa {
 
 /// Out[n] = A[n] B[n]
-void Multiply(std::span<const Complex> A, std::span<const Complex> B,
-              std::span<Complex> Out) noexcept;
+void Multiply(std::span<const Complex> A, std::span<const Complex> B, std::span<Complex> Out,
+              const KernelSet& Kernels = FastestKernels()) noexcept;
 
 /// The sum of A[n] B[n].
-Complex Dot(std::span<const Complex> A, std::span<const Complex> B) noexcept;
+Complex Dot(std::span<const Complex> A, std::span<const Complex> B,
+            const KernelSet& Kernels = FastestKernels()) noexcept;
 
 /// Out[n] = |In[n]|
-void Magnitude(std::span<const Complex> In, std::span<float> Out) noexcept;
+void Magnitude(std::span<const Complex> In, std::span<float> Out,
+               const KernelSet& Kernels = FastestKernels()) noexcept;
 
 /// Out[n] = arg In[n], in radians; 0 for 0.
-void Argument(std::span<const Complex> In, std::span<float> Out) noexcept;
+void Argument(std::span<const Complex> In, std::span<float> Out,
+              const KernelSet& Kernels = FastestKernels()) noexcept;
 
 /// Out[n] = Scale arg(In[n] conj(In[n - 1])). Previous is the sample before In, and becomes its
 /// last.
-void PhaseSteps(std::span<const Complex> In, Complex& Previous, float Scale,
-                std::span<float> Out) noexcept;
+void PhaseSteps(std::span<const Complex> In, Complex& Previous, float Scale, std::span<float> Out,
+                const KernelSet& Kernels = FastestKernels()) noexcept;
 
 /// Out[n] = Saturate(In[n] * 2147483647), the real part on the left.
-void ToAudioFrames(std::span<const Complex> In, std::span<AudioFrame> Out) noexcept;
+void ToAudioFrames(std::span<const Complex> In, std::span<AudioFrame> Out,
+                   const KernelSet& Kernels = FastestKernels()) noexcept;
 
 /// A leaky least-mean-squares filter. For each n, with u = Line[n .. n + Weights.size()):
 ///   Estimate[n] = Weights . u
@@ -35,6 +39,7 @@ void ToAudioFrames(std::span<const Complex> In, std::span<AudioFrame> Out) noexc
 /// So Line is the Weights.size() - 1 inputs before the block, then the block's. Estimate is no
 /// input.
 void LeakyLms(std::span<const float> Line, std::span<const float> Wanted, float Leak, float Step,
-              std::span<float> Weights, std::span<float> Estimate) noexcept;
+              std::span<float> Weights, std::span<float> Estimate,
+              const KernelSet& Kernels = FastestKernels()) noexcept;
 
 }  // namespace noxa

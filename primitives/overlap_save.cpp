@@ -1,43 +1,78 @@
 #include "primitives/overlap_save.h"
 
+#include <bit>
+
 namespace noxa {
+namespace {
 
-OverlapSave::OverlapSave(size_t FftSize)
-    : Transform(FftSize), FrameSpectrum(FftSize), WorkSpectrum(FftSize) {}
+constexpr size_t SmallestFft = 256;
 
-OverlapSave::Response OverlapSave::Design(std::span<const Complex> Taps) {
+}  // namespace
+
+OverlapSave::OverlapSave(size_t FftSize, const KernelSet& Kernels)
+    : Kernels(&Kernels), FftSize(FftSize), FrameSpectrum(2 * FftSize), WorkSpectrum(2 * FftSize) {
+  for (size_t Size = FftSize; Size >= SmallestFft; Size /= 2) Plans.emplace_back(Size, Kernels);
+}
+
+OverlapSave::Response OverlapSave::Design(std::span<const Complex> Taps) const {
+  std::vector<Complex> Padded(FftSize);
+  std::ranges::copy(Taps, Padded.begin());
   Response Filter;
-  Filter.Bins.resize(Transform.Size());
-  std::ranges::copy(Taps, Filter.Bins.begin());
-  Transform.Forward(Filter.Bins, Filter.Bins);
+  Filter.Bins.resize(2 * FftSize);
+  Kernels->Analyse(Plans[0].Tables(), nullptr, 0, Padded.data(), Filter.Bins.data());
   return Filter;
 }
 
 void OverlapSave::OverlapInput(std::span<const Complex> New, std::span<Complex> History) noexcept {
-  std::ranges::copy(New, std::ranges::copy(History, FrameSpectrum.begin()).out);
-  std::ranges::copy(std::span(FrameSpectrum).last(History.size()), History.begin());
-  Transform.Forward(FrameSpectrum, FrameSpectrum);
+  Kernels->Analyse(Plans[0].Tables(), History.data(), History.size(), New.data(),
+                   FrameSpectrum.data());
+  const auto Kept = New.last(std::min(New.size(), History.size()));
+  std::ranges::copy(Kept, std::shift_left(History.begin(), History.end(), std::ssize(Kept)));
+}
+
+Complex OverlapSave::FrameBin(size_t K) const noexcept {
+  const size_t At = 2 * K - K % Kernels->Lanes;
+  return {FrameSpectrum[At], FrameSpectrum[At + Kernels->Lanes]};
 }
 
 void OverlapSave::FftFilter(const Response& Filter, float Gain, std::span<Complex> Out) noexcept {
-  const size_t Size = Transform.Size();
-  const float Scale = Gain / static_cast<float>(Size);
-  for (size_t K = 0; K < Size; ++K) WorkSpectrum[K] = FrameSpectrum[K] * Filter.Bins[K] * Scale;
-  Transform.Inverse(WorkSpectrum, WorkSpectrum);
-  for (size_t N = 0; N < Out.size(); ++N) Out[N] = WorkSpectrum[N * (Size / Out.size())];
+  const size_t Factor = FftSize / Out.size();
+  Kernels->Convolve(Plans[std::countr_zero(Factor)].Tables(), FrameSpectrum.data(),
+                    Filter.Bins.data(), Factor, Gain / float(FftSize), WorkSpectrum.data(),
+                    Out.data());
 }
 
-AudioFir::AudioFir(std::span<const float> Taps) { SetTaps(Taps); }
+void OverlapSave::FilterPairs(const Response& Direct, const Response& Mirrored,
+                              std::span<Complex> Out) noexcept {
+  Kernels->ConvolvePairs(Plans[0].Tables(), FrameSpectrum.data(), Direct.Bins.data(),
+                         Mirrored.Bins.data(), WorkSpectrum.data(), Out.data());
+}
 
+AudioFir::AudioFir(std::span<const float> Taps, const KernelSet& Kernels)
+    : Frames(FramePairs, Kernels) {
+  SetTaps(Taps);
+}
+
+// Even taps weigh both samples of a pair alike. Odd taps lead from the even sample to the odd one
+// of the same pair, and from the odd sample to the even one of the next.
 void AudioFir::SetTaps(std::span<const float> Taps) {
-  Filter = Frames.Design(std::vector<Complex>(Taps.begin(), Taps.end()));
+  const auto Tap = [&](size_t N) { return N < Taps.size() ? Taps[N] / FramePairs : 0; };
+  std::vector<Complex> OnPairs, OnConjugates;
+  for (size_t N = 0; N <= MaxTaps; N += 2) {
+    const float Before = N > 0 ? Tap(N - 1) : 0, After = Tap(N + 1);
+    OnPairs.emplace_back(Tap(N), (After - Before) / 2);
+    OnConjugates.emplace_back(0, (After + Before) / 2);
+  }
+  OverlapSave::Response NewDirect = Frames.Design(OnPairs);
+  Mirrored = Frames.Design(OnConjugates);
+  Direct = std::move(NewDirect);
 }
 
 void AudioFir::Process(std::span<float, AudioBlockFrames> Audio) noexcept {
-  std::ranges::copy(Audio, Work.begin());
-  Frames.OverlapInput(std::span(Work).first(Audio.size()), History);
-  Frames.FftFilter(Filter, 1, Work);
-  for (size_t N = 0; N < Audio.size(); ++N) Audio[N] = Work[MaxTaps + N].real();
+  const std::span Pairs(reinterpret_cast<Complex*>(Audio.data()), Audio.size() / 2);
+  Frames.OverlapInput(Pairs, History);
+  Frames.FilterPairs(Direct, Mirrored, Work);
+  std::ranges::copy(std::span(Work).last(Pairs.size()), Pairs.begin());
 }
 
 }  // namespace noxa

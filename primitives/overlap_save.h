@@ -15,47 +15,57 @@ class OverlapSave {
   /// A filter's frequency response. Only the OverlapSave that designed it can read it.
   class Response {
     friend OverlapSave;
-    std::vector<Complex> Bins;
+    AlignedVector<float> Bins;
   };
 
-  explicit OverlapSave(size_t FftSize);
+  explicit OverlapSave(size_t FftSize, const KernelSet& Kernels = FastestKernels());
 
   /// For at most FftSize taps. Allocates, and leaves the frame as it is.
-  Response Design(std::span<const Complex> Taps);
+  Response Design(std::span<const Complex> Taps) const;
 
-  /// Makes History and New, FftSize samples together, the frame, and leaves its end in History.
+  /// Makes History and New, FftSize samples together and each a multiple of 16, the frame, and
+  /// leaves its end in History.
   void OverlapInput(std::span<const Complex> New, std::span<Complex> History) noexcept;
 
   /// Bin K of the frame's unscaled transform.
-  Complex FrameBin(size_t K) const noexcept { return FrameSpectrum[K]; }
+  Complex FrameBin(size_t K) const noexcept;
 
   /// The circular convolution of the frame with the filter, times Gain; from the filter's length on
-  /// that is the filtered stream. An Out of FftSize / N samples, N being 1, 2, 4, 8 or 16, receives
-  /// every Nth of them, starting with the first.
+  /// that is the filtered stream. An Out of FftSize / 2, / 4 ... down to 256 samples receives every
+  /// second, fourth ... of them, starting with the first, and costs that much less.
   void FftFilter(const Response& Filter, float Gain, std::span<Complex> Out) noexcept;
 
+  /// The unscaled convolution of the frame with Direct, plus that of its conjugate with Mirrored.
+  void FilterPairs(const Response& Direct, const Response& Mirrored,
+                   std::span<Complex> Out) noexcept;
+
  private:
-  Fft Transform;
-  std::vector<Complex> FrameSpectrum;
-  std::vector<Complex> WorkSpectrum;
+  const KernelSet* Kernels;
+  size_t FftSize;
+  std::vector<FftPlan> Plans;  // for FftSize, half of it, and so on
+  AlignedVector<float> FrameSpectrum;
+  AlignedVector<float> WorkSpectrum;
 };
 
-/// A real FIR filter of up to 1024 taps on blocks of audio.
+/// A real FIR filter of up to 1024 taps on blocks of audio. Each two samples are taken as one
+/// complex number, which halves the transforms.
 class AudioFir {
  public:
   static constexpr size_t MaxTaps = 1024;
 
-  explicit AudioFir(std::span<const float> Taps);
+  explicit AudioFir(std::span<const float> Taps, const KernelSet& Kernels = FastestKernels());
 
   /// The delay line runs on.
   void SetTaps(std::span<const float> Taps);
   void Process(std::span<float, AudioBlockFrames> Audio) noexcept;
 
  private:
-  OverlapSave Frames{MaxTaps + AudioBlockFrames};
-  OverlapSave::Response Filter;
-  std::vector<Complex> History = std::vector<Complex>(MaxTaps);
-  std::vector<Complex> Work = std::vector<Complex>(MaxTaps + AudioBlockFrames);
+  static constexpr size_t FramePairs = (MaxTaps + AudioBlockFrames) / 2;
+
+  OverlapSave Frames;
+  OverlapSave::Response Direct, Mirrored;
+  AlignedVector<Complex> History = AlignedVector<Complex>(MaxTaps / 2);
+  AlignedVector<Complex> Work = AlignedVector<Complex>(FramePairs);
 };
 
 }  // namespace noxa

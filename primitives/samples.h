@@ -34,6 +34,8 @@ constexpr bool IsChannelRate(int64_t Rate) {
   return false;
 }
 
+constexpr size_t RoundUp(size_t Count, size_t Unit) { return (Count + Unit - 1) / Unit * Unit; }
+
 /// Truncates toward zero and saturates; NaN gives 0. For types of up to 32 bits.
 template <class Integer>
 Integer Saturate(double Value) {

@@ -28,10 +28,10 @@ void ChannelDsp::SetSampleRate(float Rate) {
 }
 
 bool ChannelDsp::ProcessBlock(std::span<const Complex, InputBlockSamples> Block) noexcept {
-  UpdateSnapshot(Block);
-  const bool Completed = Rx[0] && Rx[0]->ProcessBlock(Block);
+  ProcessFrontEnd(Block);
+  const bool Completed = Rx[0] && Rx[0]->ProcessBlock(Newer);
   for (const auto& Slot : std::span(Rx).subspan(1)) {
-    if (Slot) Slot->ProcessBlock(Block);
+    if (Slot) Slot->ProcessBlock(Newer);
   }
   return Completed;
 }
@@ -43,11 +43,18 @@ void ChannelDsp::ProcessAudioBlock(std::span<const Complex, AudioBlockFrames> Fr
 }
 
 void ChannelDsp::CopySnapshot(std::span<Complex, SpectrumBins> Destination) const {
-  std::ranges::copy(Snapshot, Destination.begin());
+  Older.CopyTo(Destination.first<InputBlockSamples>());
+  std::shift_left(Destination.begin(), Destination.begin() + InputBlockSamples,
+                  2 * InputBlockSamples - SpectrumBins);
+  Newer.CopyTo(Destination.last<InputBlockSamples>());
 }
 
-void ChannelDsp::UpdateSnapshot(std::span<const Complex, InputBlockSamples> Block) noexcept {
-  std::ranges::copy(Block, std::shift_left(Snapshot.begin(), Snapshot.end(), Block.size()));
+void ChannelDsp::ProcessFrontEnd(std::span<const Complex, InputBlockSamples> Block) noexcept {
+  std::swap(Older, Newer);
+  Newer.Assign(Block);
+  Blanker.Process(Newer);
+  Notch1.Process(Newer);
+  Notch2.Process(Newer);
 }
 
 }  // namespace noxa

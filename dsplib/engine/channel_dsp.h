@@ -4,6 +4,8 @@
 #include <memory>
 #include <span>
 
+#include "dsplib/engine/noise_blanker.h"
+#include "dsplib/engine/notch.h"
 #include "dsplib/engine/receiver.h"
 #include "noxa/dsplib/spectrum.h"
 
@@ -21,7 +23,15 @@ class ChannelDsp {
   Receiver* FindRx(uint32_t RxIdx) { return IsRxActive(RxIdx) ? Rx[RxIdx].get() : nullptr; }
 
   float GetSampleRate() const { return SampleRate; }
+
+  /// The notches stay as they were designed for the old rate, until they are set again.
   void SetSampleRate(float Rate);
+
+  /// Which is 1 or 2.
+  void SetNotch(int Which, bool On, int32_t FrequencyHz, int32_t BandWidthHz) {
+    (Which == 1 ? Notch1 : Notch2).Set(On, FrequencyHz, BandWidthHz, SampleRate);
+  }
+  void SetNoiseBlanker(bool On, float Threshold) { Blanker.Set(On, Threshold); }
 
   /// True when the block completed the outputs of receiver 0.
   bool ProcessBlock(std::span<const Complex, InputBlockSamples> Block) noexcept;
@@ -31,10 +41,12 @@ class ChannelDsp {
   void CopySnapshot(std::span<Complex, SpectrumBins> Destination) const;
 
  private:
-  void UpdateSnapshot(std::span<const Complex, InputBlockSamples> Block) noexcept;
+  void ProcessFrontEnd(std::span<const Complex, InputBlockSamples> Block) noexcept;
 
   float SampleRate;  // Hz
-  std::array<Complex, SpectrumBins> Snapshot{};
+  NoiseBlanker Blanker;
+  Notch Notch1, Notch2;
+  StripedBlock Older, Newer;  // the front end's last two blocks, which also serve as the snapshot
   std::array<std::unique_ptr<Receiver>, DspMaxReceivers> Rx;
 };
 

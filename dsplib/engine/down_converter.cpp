@@ -5,48 +5,75 @@
 namespace noxa {
 namespace {
 
-constexpr size_t HalfBandStages = 11;
-constexpr float HalfBandTaps[] = {1 / 128.f,  7 / 128.f,  21 / 128.f, 35 / 128.f,
-                                  35 / 128.f, 21 / 128.f, 7 / 128.f,  1 / 128.f};
+constexpr size_t LowpassTaps = 256;
+constexpr double LowpassCutOff = 0.23;  // of the stage's input rate
 
-FirDecimator CreateLowpassStage() { return {BlackmanLowpass(256, 0.23), 2, InputBlockSamples}; }
+FftDecimator CreateLowpassStage(size_t MaxOutput) {
+  return {BlackmanLowpass(LowpassTaps, LowpassCutOff), 2 * MaxOutput};
+}
 
 }  // namespace
 
 DownConverter::DownConverter(const RatePlan& Plan)
     : Plan(Plan),
-      LowpassStage(CreateLowpassStage()),
-      Lowpass192Stage(CreateLowpassStage()),
-      Lowpass48Stage(CreateLowpassStage()) {
-  for (size_t Stage = 0; Stage < HalfBandStages; ++Stage) {
-    HalfBandStage.emplace_back(HalfBandTaps, 2, InputBlockSamples >> Stage);
+      LowpassStage(CreateLowpassStage(InputBlockSamples)),
+      Lowpass192Stage(CreateLowpassStage(InputBlockSamples)),
+      Lowpass48Stage(CreateLowpassStage(AudioBlockFrames)) {}
+
+void DownConverter::SetRatePlan(const RatePlan& NewPlan) noexcept {
+  if (NewPlan.Factor192 == Plan.Factor192) {
+    RunLowpassStages();
+  } else {
+    RestartGather();
   }
+  Plan = NewPlan;
 }
 
-void DownConverter::Process(std::span<const Complex, InputBlockSamples> Block,
-                            std::span<Complex> DecimOut, std::span<Complex> Tap48Out,
-                            std::span<Complex> Tap192Out) noexcept {
-  std::span<Complex> Signal = MixedBlock;
-  Mixer.Mix(Block, Signal);
-  if (Plan.Factor192 == 1) std::ranges::copy(Signal, Tap192Out.begin());
-  if (Plan.DecimFactor == 1) std::ranges::copy(Signal, DecimOut.begin());
+void DownConverter::RestartGather() noexcept {
+  RunLowpassStages();
+  GatherCount = FilteredCount = 0;
+}
 
-  for (size_t Stage = 0, Factor = 2; Factor <= Plan.DecimFactor; ++Stage, Factor *= 2) {
-    if (Factor == Plan.DecimFactor) {
-      LowpassStage.Process(Signal, DecimOut);
-      break;
+// Each low-pass stage takes the signal at twice its output's rate, from the fastest to the slowest.
+Baseband* DownConverter::Process(const StripedBlock& Block) noexcept {
+  HalfBandStages.Mix(Block, std::max<size_t>(Plan.Factor192 / 2, 1));
+  const auto Feed = [&](FftDecimator& Stage, size_t OutputLength) {
+    HalfBandStages.DecimateInto(Stage.Append(2 * OutputLength));
+  };
+
+  if (Plan.DecimFactor == 1) {
+    HalfBandStages.DecimateInto(Step.FilterInput);
+  } else {
+    if (Plan.Factor192 == 1) {
+      HalfBandStages.DecimateInto(Step.Gather192k);
+    } else if (Plan.Factor192 < Plan.DecimFactor) {
+      Feed(Lowpass192Stage, Plan.Length192);
     }
-    if (Factor == Plan.Factor192) Lowpass192Stage.Process(Signal, Tap192Out);
-    if (Factor == Plan.Factor48) Lowpass48Stage.Process(Signal, Tap48Out);
-    HalfBandStage[Stage].Process(Signal, Signal);
-    Signal = Signal.first(Signal.size() / 2);
+    if (Plan.Factor48 < Plan.DecimFactor) Feed(Lowpass48Stage, Plan.Length48);
+    Feed(LowpassStage, Plan.DecimLength);
   }
 
-  const auto Decimated = DecimOut.first(Plan.DecimLength);
-  if (Plan.DecimFactor == Plan.Factor48) std::ranges::copy(Decimated, Tap48Out.begin());
+  if (++GatherCount < Plan.Factor192) return nullptr;
+  RestartGather();
+  return &Step;
+}
+
+void DownConverter::RunLowpassStages() noexcept {
+  const auto Unwritten = [&](std::span<Complex> Gather, size_t BlockLength) {
+    return Gather.first(GatherCount * BlockLength).subspan(FilteredCount * BlockLength);
+  };
+  const auto DecimOut = Unwritten(Step.FilterInput, Plan.DecimLength);
+  const auto Tap48Out = Unwritten(Step.Gather48k, Plan.Length48);
+  const auto Tap192Out = Unwritten(Step.Gather192k, Plan.Length192);
+  FilteredCount = GatherCount;
+
+  LowpassStage.Flush(DecimOut);
+  Lowpass48Stage.Flush(Tap48Out);
+  Lowpass192Stage.Flush(Tap192Out);
+  if (Plan.DecimFactor == Plan.Factor48) std::ranges::copy(DecimOut, Tap48Out.begin());
   if (Plan.DecimFactor == Plan.Factor192) {
-    std::ranges::copy(Decimated, Tap192Out.begin());
-    std::ranges::fill(Tap48Out.first(Plan.Length48), Complex());
+    std::ranges::copy(DecimOut, Tap192Out.begin());
+    std::ranges::fill(Tap48Out, Complex());
   }
 }
 

@@ -11,15 +11,12 @@ Receiver::Receiver(float InputRate, bool First, bool PlaysAudio)
   if (First) Drm = std::make_unique<DrmDecoder>();
 }
 
-bool Receiver::ProcessBlock(std::span<const Complex, InputBlockSamples> Block) noexcept {
-  Converter.Process(Block, std::span(FilterInput).subspan(GatherCount * Plan.DecimLength),
-                    Outputs.Gather48k().subspan(GatherCount * Plan.Length48),
-                    Outputs.Gather192k().subspan(GatherCount * Plan.Length192));
-  if (++GatherCount * Plan.DecimLength < Plan.NewSamples) return false;
+bool Receiver::ProcessBlock(const StripedBlock& Block) noexcept {
+  Baseband* const Gathered = Converter.Process(Block);
+  if (!Gathered) return false;
 
-  GatherCount = 0;
-  Outputs.CompleteGather();
-  RunFilterStep();
+  Outputs.TakeBaseband(Gathered->Gather48k, Gathered->Gather192k);
+  RunFilterStep(std::span(Gathered->FilterInput).first(Plan.NewSamples));
   return true;
 }
 
@@ -28,14 +25,14 @@ void Receiver::ProcessAudioBlock(std::span<const Complex, AudioBlockFrames> Fram
   ToAudioFrames(Frames, Outputs.AudioOut48k());
 }
 
-void Receiver::RunFilterStep() noexcept {
-  const auto Baseband = std::span(FilterInput).first(Plan.NewSamples);
-  Display.TapBaseband(Baseband, Settings.Mode);
+void Receiver::RunFilterStep(std::span<const Complex> FilterInput) noexcept {
+  Display.TapBaseband(FilterInput, Settings.Mode);
   if (Settings.TracksCarrier()) {
-    if (const auto Hz = Tracker.TrackSamCarrier(Baseband, InputSignalAmplification)) NudgeNco(*Hz);
+    if (const auto Hz = Tracker.TrackSamCarrier(FilterInput, InputSignalAmplification))
+      NudgeNco(*Hz);
   }
 
-  const FilteredStep Step = Filter.FilterBlock(Baseband, Settings, InputSignalAmplification);
+  const FilteredStep Step = Filter.FilterBlock(FilterInput, Settings, InputSignalAmplification);
   CwPeak.ApplyCwPeakFilter(Step.FilteredA, Settings.Mode);
   Meter.MeasureLevel(Filter.Amplitude(Step));
   Display.TapFilteredBaseband(Step, Settings.Mode);

@@ -31,7 +31,7 @@ class Receiver {
   Receiver(float InputRate, bool First, bool PlaysAudio);
 
   /// True when the block completed the outputs.
-  bool ProcessBlock(std::span<const Complex, InputBlockSamples> Block) noexcept;
+  bool ProcessBlock(const StripedBlock& Block) noexcept;
   void ProcessAudioBlock(std::span<const Complex, AudioBlockFrames> Frames) noexcept;
 
   /// The last completed block of one output; silence before the first.
@@ -80,7 +80,7 @@ class Receiver {
 
  private:
   bool DecodesDrm() const { return Drm && Settings.Mode == DemodModeDrm; }
-  void RunFilterStep() noexcept;
+  void RunFilterStep(std::span<const Complex> FilterInput) noexcept;
   void Demodulate(const FilteredStep& Step) noexcept;
   void NudgeNco(double Hz) noexcept;
 
@@ -105,8 +105,6 @@ class Receiver {
   std::unique_ptr<DrmDecoder> Drm;  // only the first receiver has one
   ReceiverOutputs Outputs;
 
-  size_t GatherCount = 0;  // input blocks since the last filter step
-  std::array<Complex, InputBlockSamples> FilterInput{};
   std::array<float, AudioBlockFrames> DemodAudio{};
   std::array<Complex, AudioBlockFrames> AudioFrames{};
 };

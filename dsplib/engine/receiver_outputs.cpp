@@ -4,9 +4,10 @@
 
 namespace noxa {
 
-void ReceiverOutputs::CompleteGather() noexcept {
-  IqOut48k.Signal.swap(Gathered48k);
-  IqOut192k.Signal.swap(Gathered192k);
+void ReceiverOutputs::TakeBaseband(AlignedVector<Complex>& Gather48k,
+                                   AlignedVector<Complex>& Gather192k) noexcept {
+  IqOut48k.Signal.swap(Gather48k);
+  IqOut192k.Signal.swap(Gather192k);
 }
 
 void ReceiverOutputs::SetMultiplex(std::span<const float> MpxSignal) noexcept {

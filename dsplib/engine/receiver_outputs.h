@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "noxa/dsplib/control.h"
+#include "primitives/aligned_vector.h"
 #include "primitives/samples.h"
 
 namespace noxa {
@@ -13,10 +14,8 @@ namespace noxa {
 /// the others become integers when someone asks for them.
 class ReceiverOutputs {
  public:
-  /// Where the baseband of the coming step is gathered, while that of the last one stays readable.
-  std::span<Complex> Gather48k() { return Gathered48k; }
-  std::span<Complex> Gather192k() { return Gathered192k; }
-  void CompleteGather() noexcept;
+  /// Keeps a step's baseband without a copy, and gives back the buffers of the step before.
+  void TakeBaseband(AlignedVector<Complex>& Gather48k, AlignedVector<Complex>& Gather192k) noexcept;
 
   std::span<AudioFrame, AudioBlockFrames> AudioOut48k() { return Audio; }
 
@@ -31,12 +30,10 @@ class ReceiverOutputs {
     explicit Output(size_t Length) : Signal(Length), Frames(Length) {}
     std::span<const AudioFrame> Convert() noexcept;
 
-    std::vector<Complex> Signal;
+    AlignedVector<Complex> Signal;
     std::vector<AudioFrame> Frames;
   };
 
-  std::vector<Complex> Gathered48k = std::vector<Complex>(AudioBlockFrames);
-  std::vector<Complex> Gathered192k = std::vector<Complex>(InputBlockSamples);
   std::array<AudioFrame, AudioBlockFrames> Audio{};
   Output IqOut48k{AudioBlockFrames};
   Output IqOut192k{InputBlockSamples};

@@ -9,7 +9,7 @@ void Receiver::SetSampleRate(float Rate) {
   Next.BandWidthNorm = double(Next.BandWidth) / Plan.ProcessingRate;
   ChangeMode(Next, int(Rate));
   Chain.SetLowCutIir(Settings.SsbStartFrequency, InputRate);
-  GatherCount = 0;
+  Converter.RestartGather();
 }
 
 void Receiver::SetTuningOffset(int32_t Frequency) {

@@ -4,8 +4,9 @@ namespace noxa {
 namespace {
 
 constexpr const CommandRows* CommandTable[] = {
-    &BroadcastCommands,    &CalibrationCommands, &ControlCommands,   &HardwareCommands,
-    &HardwareInfoCommands, &ReceiverCommands,    &RecordingCommands, &SpectrumCommands,
+    &BroadcastCommands, &CalibrationCommands, &ControlCommands,
+    &FrontEndCommands,  &HardwareCommands,    &HardwareInfoCommands,
+    &ReceiverCommands,  &RecordingCommands,   &SpectrumCommands,
 };
 
 }  // namespace

@@ -18,6 +18,7 @@ using CommandRows = std::span<const CommandRow>;
 extern const CommandRows BroadcastCommands;
 extern const CommandRows CalibrationCommands;
 extern const CommandRows ControlCommands;
+extern const CommandRows FrontEndCommands;
 extern const CommandRows HardwareCommands;
 extern const CommandRows HardwareInfoCommands;
 extern const CommandRows ReceiverCommands;

@@ -44,6 +44,7 @@ class InPipe {
 
   /// The transfer whose turn it is.
   const PendingTransfer* Front() const { return Queue.empty() ? nullptr : &Queue.front(); }
+  size_t FrontSamples(const StreamFormat& Format) const;
 
   /// When the samples of Front will all have arisen.
   Time DueTime(const StreamFormat& Format);
@@ -60,8 +61,6 @@ class InPipe {
   void Report(DeviceState& State) const;
 
  private:
-  size_t FrontSamples(const StreamFormat& Format) const;
-
   std::vector<PendingTransfer> Queue;
   bool Halted = false;
   uint64_t Changes = 0;

@@ -16,7 +16,7 @@ template <class Word>
 Word Quantise(float Value) {
   constexpr float FullScale = -float{std::numeric_limits<Word>::min()};
   constexpr float Largest = FullScale * (1 - 0x1p-24f);
-  // Lifted by one half before the fraction is cut, so that weak signals keep their shape.
+  // Rounded, since cutting toward zero would distort weak signals.
   const float Scaled = Value * FullScale + std::copysign(0.5f, Value);
   return static_cast<Word>(std::min(std::max(Scaled, -FullScale), Largest));
 }

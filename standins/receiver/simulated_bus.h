@@ -172,7 +172,7 @@ class Device {
   virtual void Inject(const Fault& Planned) = 0;
   virtual void ClearFaults() = 0;
 
-  /// The requests since the last call, failed ones too. Of more than 16384, the oldest are lost.
+  /// The requests since the last call, failed ones too. Only the last 16384 are sure to be kept.
   virtual std::vector<Request> TakeLog() = 0;
 
   virtual DeviceState State() = 0;

@@ -19,6 +19,22 @@ size_t CopyWhatFits(std::span<const uint8_t> From, std::span<uint8_t> To) {
   return Count;
 }
 
+void InvertFirst(std::span<uint8_t> Data) {
+  if (!Data.empty()) Data[0] ^= 0xFF;
+}
+
+template <class Action>
+size_t MoveCorrupted(const DriverCall& Call, Action Move) {
+  if (Call.HostSendsData()) {
+    Bytes Arriving(Call.Data.begin(), Call.Data.end());
+    InvertFirst(Arriving);
+    return Move(Arriving);
+  }
+  const size_t Moved = Move(Call.Data);
+  InvertFirst(Call.Data);
+  return Moved;
+}
+
 }  // namespace
 
 UsbDevice::UsbDevice(Hub& Shared, const DeviceSetup& Setup, unsigned Port)
@@ -150,14 +166,8 @@ void UsbDevice::Conclude(const DriverCall& Call, std::optional<FaultKind> Suffer
       if (Call.Sent.Kind == RequestKind::VendorOut) return Call.Succeed(Call.Data.size() / 2);
       if (Call.IsBulk()) return Call.Succeed(Move(Call.Data.first(Call.Data.size() / 2)));
       return Call.Succeed(Move(Call.Data) / 2);
-    case FaultKind::Corrupt: {
-      Bytes Copy(Call.Data.begin(), Call.Data.end());
-      const std::span<uint8_t> Data = Call.HostSendsData() ? Copy : Call.Data;
-      if (Call.HostSendsData() && !Data.empty()) Data[0] ^= 0xFF;
-      const size_t Moved = Move(Data);
-      if (!Call.HostSendsData() && !Data.empty()) Data[0] ^= 0xFF;
-      return Call.Succeed(Moved);
-    }
+    case FaultKind::Corrupt:
+      return Call.Succeed(MoveCorrupted(Call, Move));
     case FaultKind::BadStatus:
       Call.MarkBad();
       [[fallthrough]];
@@ -177,10 +187,11 @@ platform::SystemError UsbDevice::Submit(Handle Owner, const DriverCall& Call) {
   const std::optional<FaultKind> Suffers = Watch.Observe(Call.Sent);
   if (Suffers == FaultKind::Refuse) return platform::ErrorGenFailure;
   try {
+    // An outgoing transfer waits only when it hangs, and then no stream is running to be held up.
     if (Call.Sent.Kind == RequestKind::BulkIn || (Call.IsBulk() && Suffers == FaultKind::Hang)) {
       return Enqueue({Owner, Call, Suffers});
     }
-    Answer(Call, Suffers);
+    Conclude(Call, Suffers, [&](std::span<uint8_t> Data) { return Serve(Call.Sent, Data); });
   } catch (const Violation& Broken) {
     Shared.NoteViolation(std::string(Broken.what()) + ": " + Describe(Call.Sent));
     Call.Fail(platform::ErrorGenFailure);
@@ -200,10 +211,6 @@ platform::SystemError UsbDevice::Enqueue(const PendingTransfer& Transfer) {
   return platform::ErrorIoPending;
 }
 
-void UsbDevice::Answer(const DriverCall& Call, std::optional<FaultKind> Suffers) {
-  Conclude(Call, Suffers, [&](std::span<uint8_t> Data) { return Serve(Call.Sent, Data); });
-}
-
 size_t UsbDevice::Serve(const Request& Sent, std::span<uint8_t> Data) {
   switch (Sent.Kind) {
     case RequestKind::VendorOut:
@@ -220,16 +227,18 @@ size_t UsbDevice::Serve(const Request& Sent, std::span<uint8_t> Data) {
       Hardware.Logic().Program(Data);
       break;
     default:
-      Require(Sent.Endpoint == Setup.InEndpoint || Sent.Endpoint == Setup.OutEndpoint,
-              "there is no such endpoint");
-      Transfers.FailIf(platform::ErrorOperationAborted, [&](const PendingTransfer& Transfer) {
-        return Transfer.Call.Sent.Endpoint == Sent.Endpoint;
-      });
-      if (Sent.Kind == RequestKind::ResetPipe && Sent.Endpoint == Setup.InEndpoint) {
-        Transfers.Reset();
-      }
+      ClearPipe(Sent);
   }
   return Data.size();
+}
+
+void UsbDevice::ClearPipe(const Request& Sent) {
+  const bool Inbound = Sent.Endpoint == Setup.InEndpoint;
+  Require(Inbound || Sent.Endpoint == Setup.OutEndpoint, "there is no such endpoint");
+  if (Inbound && Sent.Kind == RequestKind::ResetPipe) return Transfers.Reset();
+  Transfers.FailIf(platform::ErrorOperationAborted, [&](const PendingTransfer& Transfer) {
+    return Transfer.Call.Sent.Endpoint == Sent.Endpoint;
+  });
 }
 
 std::optional<Time> UsbDevice::NextWork() {
@@ -249,7 +258,7 @@ void UsbDevice::FillTransfer(std::unique_lock<std::mutex>& Lock) {
   const StreamFormat Format = *Hardware.Stream(Circumstances);
   const std::shared_ptr<const StreamSetup> Content = Stream;
   const uint64_t Revision = Transfers.Revision(), Position = Transfers.Position();
-  const size_t Count = Transfers.Front()->Call.Data.size() / Format.SampleBytes();
+  const size_t Count = Transfers.FrontSamples(Format);
 
   Lock.unlock();
   const std::span<uint8_t> Samples = Source.Make(Content, Format, Position, Count);

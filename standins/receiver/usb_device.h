@@ -62,8 +62,8 @@ class UsbDevice final : public Device {
   void Arrive(bool InBootLoader);
   void BeginRestart();
   platform::SystemError Enqueue(const PendingTransfer& Transfer);
-  void Answer(const DriverCall& Call, std::optional<FaultKind> Suffers);
   size_t Serve(const Request& Sent, std::span<uint8_t> Data);
+  void ClearPipe(const Request& Sent);
   void FillTransfer(std::unique_lock<std::mutex>& Lock);
   void Deliver(const PendingTransfer& Transfer, std::span<const uint8_t> Samples);
 

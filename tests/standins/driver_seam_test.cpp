@@ -1,5 +1,6 @@
 // Each build's back end of platform/usb_driver.h, against the simulated bus.
 #include <chrono>
+#include <cstdlib>
 #include <mutex>
 
 #include "tests/standins/bare_host.h"
@@ -69,6 +70,22 @@ TEST_F(DriverSeam, APendingTransferEndsInEachWay) {
   Replace();
   Transfer(InEndpoint, 1024).Submit(Usb);
   EXPECT_EQ(Receiver->State().PendingTransfers, 0u) << "destruction cancels";
+}
+
+/// Exits with 0 if there is one interface, leaving a transfer pending at it.
+[[noreturn]] void ExitWhileBusy() {
+  Paths Found;
+  ListDeviceInterfaces(DeviceInterfaceGuid, Found);
+  static DeviceHandle Usb;
+  static Transfer Block(InEndpoint, 1024);
+  Usb.Open(Found.at(0));
+  std::exit(Found.size() == 1 && Block.Submit(Usb) == ErrorIoPending ? 0 : 1);
+}
+
+TEST(FreshProcess, FindsOneReceiverAndExitsWithoutTidyingUp) {
+  if (OnWindows) GTEST_SKIP() << "there the bus needs a test's redirection";
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(ExitWhileBusy(), testing::ExitedWithCode(0), "^$");
 }
 
 class ChangeLog final : public sim::BusListener {

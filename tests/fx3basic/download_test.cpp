@@ -4,6 +4,7 @@
 #include "common/maker_data.h"
 #include "fx3basic/arrivals.h"
 #include "fx3basic/firmware_loader.h"
+#include "noxa/extio.h"
 #include "tests/fx3basic/basic_usb.h"
 
 namespace noxa::test {
@@ -42,6 +43,25 @@ TEST_F(BasicUsb, ResetsOneOfSeveralAndStartsItFromTheEmbeddedImage) {
   EXPECT_EQ(Visit(0), "A");
   EXPECT_EQ(Visit(1), "B");
   ExpectRuns(Receiver, EmbeddedImage());
+}
+
+TEST_F(BasicUsb, TheHardwareModuleOpensTheReceiverOnceItRuns) {
+  Bus.Add({.StartsInBootLoader = true});
+  platform::SharedLibrary Module = LoadOnBus("ExtIOmc_NOXA_MIRUX.dll");
+  decltype(InitHW)* Init;
+  decltype(OpenHW)* Open;
+  decltype(CloseHW)* Close;
+  ASSERT_TRUE(Module.Bind(Init, "InitHW") && Module.Bind(Open, "OpenHW") &&
+              Module.Bind(Close, "CloseHW"));
+  char Name[16], Model[16];
+  int32_t SampleType;
+  Init(Name, Model, &SampleType);
+
+  EXPECT_FALSE(Open());
+  Visit(0);
+  EXPECT_TRUE(Open());
+  Close();
+  Module.Unload();
 }
 
 TEST_F(BasicUsb, WritesAndReadsEachChunkOfAFileThreeTimes) {

@@ -29,9 +29,9 @@ lasts_a_second audio000.wav
 
 listen_until '^ 3.0 s' --frequency 7.25e6 --mode am --config 0 --record-iq
 lasts_a_second iq000.wav
-$host --play iq000.wav | grep -- ' -40\.. dB mono'
-[[ $(soxi -c audio000.wav) == 1 ]]
+$host --play iq000.wav
 lasts_a_second audio000.wav
+sox audio000.wav -n trim 0.5 stat 2>&1 | grep -E 'frequency: +(99|100).$'
 
 $host --help | grep -q -- --record-iq
 for mistake in --bogus '--mode fm' '--config 7' --seconds '--play missing.wav' '--play log'; do

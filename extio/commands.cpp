@@ -58,7 +58,7 @@ CommandReply NoEffect(HardwareModule&, const Command&) {
   return {true, Length};
 }
 
-CommandReply Reserved58(HardwareModule&, const Command& Call) {
+CommandReply ReservedWithCount(HardwareModule&, const Command& Call) {
   return {true, static_cast<int32_t>(Call.Read<uint32_t>() + 8)};
 }
 
@@ -280,8 +280,8 @@ constexpr CommandEntry CommandTable[] = {
     {ExtIoCmdReadRegisterReply, Constant<uint8_t{0}>},
     {ExtIoCmdWriteRegister, NoEffect<2>},
     {ExtIoCmdReserved57, NoEffect<4>},
-    {ExtIoCmdReserved58, Reserved58},
-    {ExtIoCmdReserved59, Reserved58},
+    {ExtIoCmdReserved58, ReservedWithCount},
+    {ExtIoCmdReserved59, ReservedWithCount},
     {ExtIoCmdGetFrequency, NoEffect<4>},
     {ExtIoCmdReserved61, NoEffect<1>},
     {ExtIoCmdGetData16, NoEffect<16>},

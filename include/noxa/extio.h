@@ -84,7 +84,7 @@ enum ExtIoCommand {
   ExtIoCmdSetAutoBand = 6,           ///< Flag: the front end's band follows the frequency. FPGA.
   ExtIoCmdSetAttenuator1 = 7,        ///< Flag. FPGA.
   ExtIoCmdSetAttenuator2 = 70,       ///< Flag. FPGA.
-  ExtIoCmdSetPreamp = 84,            ///< Flag; it stays off while an attenuator is on.
+  ExtIoCmdSetPreamp = 84,            ///< Flag; with an attenuator on, it switches off.
   ExtIoCmdSetFrontEndSelector = 85,  ///< uint8_t input, 0 to 2.
   ExtIoCmdSetHfFilter = 48,          ///< HfFilterRecord; Length becomes 1. FPGA.
   ExtIoCmdSetIqSwap = 55,            ///< uint8_t: 1 exchanges I and Q.

@@ -118,19 +118,22 @@ TEST_F(ExtIoStream, AnOverloadShowsInTheNextStatusWordAndIsCleared) {
   EXPECT_FALSE(Receiver->State().Overload);
 }
 
-TEST_F(ExtIoStream, AGainTakesEffectWithTheNextPassThroughTheRing) {
+TEST_F(ExtIoStream, AGainWaitsForTheNextPassThroughTheRingAndAnErrorForTheNextStatus) {
   Prepare(1);
   Receiver->SetStream({.Content = sim::Signal::Words, .Words = {1 << 26, 0}, .Paced = false});
-  std::vector<float> Levels;
+  std::vector<std::pair<float, int32_t>> Seen;
   OnBlock([&](Block& Taken) {
-    if (Levels.empty()) Command(42, BytesOf(20.0f));
-    Levels.push_back(Taken.Samples[0].real() * 32);
+    if (Seen.empty()) {
+      Command(42, BytesOf(20.0f));
+      SetHwConf(0);
+    }
+    Seen.emplace_back(Taken.Samples[0].real() * 32, Taken.Status);
   });
   ASSERT_TRUE(Start());
   for (int Pairs = 0; Pairs < 3; ++Pairs) ASSERT_TRUE(BlocksArrive());
   StopHW();
-  Levels.resize(5);
-  EXPECT_EQ(Levels, (std::vector<float>{1, 1, 1, 1, 10}));
+  Seen.resize(5);
+  EXPECT_EQ(Seen, (decltype(Seen){{1.f, 0}, {1.f, 0}, {1.f, 0}, {1.f, 0}, {10.f, 41}}));
 }
 
 TEST_F(ExtIoStream, RunsWithoutACallback) {

@@ -31,6 +31,8 @@ FilteredStep ChannelFilter::FilterBlock(std::span<const Complex> Input,
   const size_t FftSize = SideA.Frame.size();
   OverlapSave& Frames = FramesOf(FftSize);
   Frames.OverlapInput(Input, std::span(FilterHistory).first(FftSize - Input.size()));
+  // Narrow CW would carry a wild sample for 0.7 s, and its spectra for longer still.
+  if (!IsSane(Frames.FrameBin(0) / float(FftSize))) std::ranges::fill(FilterHistory, Complex());
 
   const auto Filter = [&](Side& Which) {
     Frames.FftFilter(Which.PassbandSpectrum, Gain, Which.Frame);

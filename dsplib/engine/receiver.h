@@ -23,7 +23,7 @@ namespace noxa {
 /// One receiver of a channel: turns input blocks into one block of each output every 64 ms.
 ///
 /// A setting that concerns one stage alone is made on that stage; the setters here are those that
-/// concern several. One that runs out of memory throws, and the receiver goes on as it was.
+/// concern several. One that runs out of memory throws, and leaves mode and passband as they were.
 /// Frequencies are in Hz, and a rate is one that IsChannelRate accepts.
 class Receiver {
  public:

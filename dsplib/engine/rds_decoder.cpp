@@ -75,9 +75,10 @@ void RdsDecoder::DecodeSymbol(size_t Slot, size_t Phase) noexcept {
 /// A Costas loop, which turns the symbols onto the real axis.
 Complex RdsDecoder::RdsPll(Complex Symbol) noexcept {
   const Complex BitOut = Symbol * std::polar(1.0f, float(-RdsPhase));
-  if (const float Mag = std::abs(BitOut); Mag > 0) {
-    RdsError = (BitOut.real() < 0 ? -BitOut.imag() : BitOut.imag()) / Mag;
-  }
+  const float Mag = std::abs(BitOut);
+  const float Quadrature = BitOut.real() < 0 ? -BitOut.imag() : BitOut.imag();
+  // The loop coasts through silence: an error held for a second would drive it out of reach.
+  const float RdsError = Mag > 0 ? Quadrature / Mag : 0;
   RdsPhase += RdsLoopFilter.Update(RdsError) / BitRate;
   RdsPhase = std::remainder(RdsPhase, 2 * std::numbers::pi);
   return BitOut;

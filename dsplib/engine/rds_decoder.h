@@ -52,7 +52,6 @@ class RdsDecoder {
 
   LoopFilter RdsLoopFilter{LoopNaturalFrequency, LoopDamping, BitRate};
   double RdsPhase = 0;  // radians
-  double RdsError = 0;
 
   bool RdsPreviousBit = false;
   RdsGroupSync Groups;

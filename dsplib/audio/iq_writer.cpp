@@ -1,10 +1,16 @@
 #include "dsplib/audio/iq_writer.h"
 
 #include <algorithm>
+#include <chrono>
 
 #include "dsplib/audio/wav_samples.h"
 
 namespace noxa {
+namespace {
+
+constexpr std::chrono::seconds DiskTimeout(10);
+
+}  // namespace
 
 IqWriter::IqWriter(RecordingFiles& Files, const Settings& Wanted)
     : Files(Files), Sizes(Wanted), ProducerHalf(Sizes.StreamCount), WriterHalf(Sizes.StreamCount) {
@@ -36,7 +42,7 @@ void IqWriter::QueueIqRecordBlock(const IqStreams& Samples,
 
 void IqWriter::Drain() {
   std::unique_lock Lock(Mutex);
-  Changed.wait_for(Lock, Sizes.Patience, [&] { return !HandedOver; });
+  Changed.wait_for(Lock, DiskTimeout, [&] { return !HandedOver; });
 }
 
 bool IqWriter::Finish(const std::optional<RxInfo>& Rx) {
@@ -44,7 +50,7 @@ bool IqWriter::Finish(const std::optional<RxInfo>& Rx) {
   if (!Finishing) LatestRx = Rx;
   Finishing = true;
   Changed.notify_all();
-  return Changed.wait_for(Lock, Sizes.Patience, [&] { return Finished; });
+  return Changed.wait_for(Lock, DiskTimeout, [&] { return Finished; });
 }
 
 uint32_t IqWriter::BlocksInHalf() const {
@@ -58,7 +64,7 @@ bool IqWriter::HasLostBlocks() const {
 }
 
 void IqWriter::HandOff(std::unique_lock<std::mutex>& Lock) noexcept {
-  Changed.wait_for(Lock, Sizes.Patience, [&] { return !HandedOver || Finishing; });
+  Changed.wait_for(Lock, DiskTimeout, [&] { return !HandedOver || Finishing; });
   if (Finishing) return;
   FramesInHalf = 0;
   if (HandedOver) {

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <array>
-#include <chrono>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -30,7 +29,6 @@ class IqWriter {
     size_t BlockSize;  // frames
     size_t BlocksPerHalf;
     uint32_t IqMaxFiles;
-    std::chrono::milliseconds Patience = std::chrono::seconds(10);  // of every wait for the disk
   };
 
   /// Takes its memory and its thread, but leaves the files alone until it is given a half.
@@ -40,14 +38,14 @@ class IqWriter {
   ~IqWriter();
 
   /// For the one producer. The samples join those before them, whatever their number. A full half
-  /// waits for the writer, and is lost when patience ends.
+  /// waits for the writer, and is lost after 10 s.
   void QueueIqRecordBlock(const IqStreams& Samples, const std::optional<RxInfo>& Rx) noexcept;
 
-  /// Waits until what was handed over is written.
+  /// Waits until what was handed over is written, for at most 10 s.
   void Drain();
 
   /// Has the thread write what was handed over, close the files and end. False when it has not done
-  /// so in time; it then goes on alone.
+  /// so in 10 s; it then goes on alone.
   bool Finish(const std::optional<RxInfo>& Rx);
 
   /// The whole blocks that were not handed over.

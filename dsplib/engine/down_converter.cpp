@@ -8,17 +8,20 @@ namespace {
 constexpr size_t LowpassTaps = 256;
 constexpr double LowpassCutOff = 0.23;  // of the stage's input rate
 
-FftDecimator CreateLowpassStage(size_t MaxOutput) {
-  return {BlackmanLowpass(LowpassTaps, LowpassCutOff), 2 * MaxOutput};
+// An eighth of a step fills whole transforms, and is still in the cache when they run.
+constexpr size_t LowpassRunsPerStep = 8;
+
+FftDecimator CreateLowpassStage() {
+  return {BlackmanLowpass(LowpassTaps, LowpassCutOff), InputBlockSamples};
 }
 
 }  // namespace
 
 DownConverter::DownConverter(const RatePlan& Plan)
     : Plan(Plan),
-      LowpassStage(CreateLowpassStage(InputBlockSamples)),
-      Lowpass192Stage(CreateLowpassStage(InputBlockSamples)),
-      Lowpass48Stage(CreateLowpassStage(AudioBlockFrames)) {}
+      LowpassStage(CreateLowpassStage()),
+      Lowpass192Stage(CreateLowpassStage()),
+      Lowpass48Stage(CreateLowpassStage()) {}
 
 void DownConverter::SetRatePlan(const RatePlan& NewPlan) noexcept {
   if (NewPlan.Factor192 == Plan.Factor192) {
@@ -53,8 +56,9 @@ Baseband* DownConverter::Process(const StripedBlock& Block) noexcept {
     Feed(LowpassStage, Plan.DecimLength);
   }
 
-  if (++GatherCount < Plan.Factor192) return nullptr;
-  RestartGather();
+  if (++GatherCount * LowpassRunsPerStep % Plan.Factor192 == 0) RunLowpassStages();
+  if (GatherCount < Plan.Factor192) return nullptr;
+  GatherCount = FilteredCount = 0;
   return &Step;
 }
 

@@ -45,18 +45,16 @@ inline void StoreLane(const ComplexVec& A, size_t Lane, Complex& To) {
   AsFloats(&To)[1] = A.Im[Lane];
 }
 
-/// How many floats of Count interleaved samples fall into the first of two vectors.
-inline size_t FirstHalf(size_t Count) { return 2 * Count < Lanes ? 2 * Count : Lanes; }
-
+/// From and to samples as they lie in memory, I beside Q.
 inline ComplexVec Load(const Complex* From, size_t Count = Lanes) {
-  const size_t Half = FirstHalf(Count);
+  const size_t Half = Min(2 * Count, Lanes);
   const Vec Low = Load(AsFloats(From), Half), High = Load(AsFloats(From) + Half, 2 * Count - Half);
   return {Shuffle(Low, High, [](size_t N) { return 2 * N; }),
           Shuffle(Low, High, [](size_t N) { return 2 * N + 1; })};
 }
 
 inline void Store(const ComplexVec& A, Complex* To, size_t Count = Lanes) {
-  const size_t Half = FirstHalf(Count);
+  const size_t Half = Min(2 * Count, Lanes);
   const Vec Low = Shuffle(A.Re, A.Im, [](size_t N) { return N / 2 + N % 2 * Lanes; });
   const Vec High = Shuffle(A.Re, A.Im, [](size_t N) { return (N + Lanes) / 2 + N % 2 * Lanes; });
   Store(Low, AsFloats(To), Half);

@@ -22,6 +22,8 @@ using Vec = float __attribute__((vector_size(4 * Lanes)));
 using IntVec = int32_t __attribute__((vector_size(4 * Lanes)));
 typedef float UnalignedVec __attribute__((vector_size(4 * Lanes), aligned(4), may_alias));
 
+inline size_t Min(size_t A, size_t B) { return A < B ? A : B; }
+
 inline Vec Broadcast(float Value) { return Value - Vec{}; }
 
 /// From anywhere in memory. Lanes beyond Count are 0.

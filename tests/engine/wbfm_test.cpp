@@ -129,10 +129,12 @@ TEST(Wbfm, ThePilotMustStandOutFromItsNeighbourhood) {
 TEST(Wbfm, TheMultiplexOutputCarriesTheDeviationInThisModeAlone) {
   const auto Rx = std::make_unique<Receiver>(192000.0f, false, false);
   const Signal In = Tone(InputBlockSamples, -18750, 192000, 0.5);  // whole cycles
+  StripedBlock Block;
+  Block.Assign(std::span(In).first<InputBlockSamples>());
   const auto LastFrame = [&](DemodMode Mode) {
     Rx->SetDemodMode(Mode);
     Rx->SetBandWidth(180000);
-    for (int Step = 0; Step < 2; ++Step) Rx->ProcessBlock(std::span(In).first<InputBlockSamples>());
+    for (int Step = 0; Step < 2; ++Step) Rx->ProcessBlock(Block);
     return Rx->GetOutput(RxOutMpx192k).back();
   };
   const AudioFrame Frame = LastFrame(DemodModeWbfm);

@@ -34,7 +34,7 @@ class Receiver {
   bool ProcessBlock(const StripedBlock& Block) noexcept;
   void ProcessAudioBlock(std::span<const Complex, AudioBlockFrames> Frames) noexcept;
 
-  /// The last completed block of one output; silence before the first.
+  /// The last completed block of one output, valid until the next call; silence before the first.
   std::span<const AudioFrame> GetOutput(RxOutKind Kind) noexcept { return Outputs.Get(Kind); }
 
   void SetSampleRate(float Rate);

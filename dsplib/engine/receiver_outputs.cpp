@@ -6,13 +6,13 @@ namespace noxa {
 
 void ReceiverOutputs::TakeBaseband(AlignedVector<Complex>& Gather48k,
                                    AlignedVector<Complex>& Gather192k) noexcept {
-  IqOut48k.Signal.swap(Gather48k);
-  IqOut192k.Signal.swap(Gather192k);
+  IqOut48k.swap(Gather48k);
+  IqOut192k.swap(Gather192k);
 }
 
 void ReceiverOutputs::SetMultiplex(std::span<const float> MpxSignal) noexcept {
-  if (MpxSignal.empty() && !MultiplexIsSilent) std::ranges::fill(MpxOut192k.Signal, Complex());
-  std::ranges::transform(MpxSignal, MpxOut192k.Signal.begin(),
+  if (MpxSignal.empty() && !MultiplexIsSilent) std::ranges::fill(MpxOut192k, Complex());
+  std::ranges::transform(MpxSignal, MpxOut192k.begin(),
                          [](float Value) { return Complex(Value, Value); });
   MultiplexIsSilent = MpxSignal.empty();
 }
@@ -22,16 +22,17 @@ std::span<const AudioFrame> ReceiverOutputs::Get(RxOutKind Kind) noexcept {
     case RxOutAudio48k:
       return Audio;
     case RxOutIq192k:
-      return IqOut192k.Convert();
+      return Convert(IqOut192k);
     case RxOutIq48k:
-      return IqOut48k.Convert();
+      return Convert(IqOut48k);
     case RxOutMpx192k:
-      return MpxOut192k.Convert();
+      return Convert(MpxOut192k);
   }
   return {};
 }
 
-std::span<const AudioFrame> ReceiverOutputs::Output::Convert() noexcept {
+std::span<const AudioFrame> ReceiverOutputs::Convert(std::span<const Complex> Signal) noexcept {
+  const auto Frames = std::span(Converted).first(Signal.size());
   ToAudioFrames(Signal, Frames);
   return Frames;
 }

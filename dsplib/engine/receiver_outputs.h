@@ -2,7 +2,6 @@
 
 #include <array>
 #include <span>
-#include <vector>
 
 #include "noxa/dsplib/control.h"
 #include "primitives/aligned_vector.h"
@@ -22,23 +21,18 @@ class ReceiverOutputs {
   /// An empty signal stands for silence.
   void SetMultiplex(std::span<const float> MpxSignal) noexcept;
 
-  /// An unknown kind has no frames.
+  /// Valid until the next call. An unknown kind has no frames.
   std::span<const AudioFrame> Get(RxOutKind Kind) noexcept;
 
  private:
-  struct Output {
-    explicit Output(size_t Length) : Signal(Length), Frames(Length) {}
-    std::span<const AudioFrame> Convert() noexcept;
-
-    AlignedVector<Complex> Signal;
-    std::vector<AudioFrame> Frames;
-  };
+  std::span<const AudioFrame> Convert(std::span<const Complex> Signal) noexcept;
 
   std::array<AudioFrame, AudioBlockFrames> Audio{};
-  Output IqOut48k{AudioBlockFrames};
-  Output IqOut192k{InputBlockSamples};
-  Output MpxOut192k{InputBlockSamples};
+  AlignedVector<Complex> IqOut48k = AlignedVector<Complex>(AudioBlockFrames);
+  AlignedVector<Complex> IqOut192k = AlignedVector<Complex>(InputBlockSamples);
+  AlignedVector<Complex> MpxOut192k = AlignedVector<Complex>(InputBlockSamples);
   bool MultiplexIsSilent = true;
+  std::array<AudioFrame, InputBlockSamples> Converted{};
 };
 
 }  // namespace noxa

@@ -65,9 +65,12 @@ std::vector<Complex> DspHost::Listen(std::span<const Complex> Signal, size_t Cou
   Require(Send(DspCmdStartRecording, Header, u"heard000.wav").Result == 0, "recording");
   Feed(Signal, Count);
   Send(DspCmdStopRecording);
+  return ReadAudioRecording("heard000.wav");
+}
 
+std::vector<Complex> ReadAudioRecording(const std::filesystem::path& Path) {
   constexpr size_t BlockAlignAt = 32, SamplesAt = 316;
-  const std::string File = ReadFile("heard000.wav");
+  const std::string File = ReadFile(Path);
   const size_t FrameBytes = Unpack<uint16_t>(File, BlockAlignAt);
   std::vector<Complex> Audio;
   for (size_t At = SamplesAt; At < File.size(); At += FrameBytes) {

@@ -41,12 +41,14 @@ class DspHost : public WithHardware, public ScratchFolder, public DspExports {
   /// One callback for each whole Count samples of the signal.
   void Feed(std::span<const Complex> Signal, size_t Count = InputBlockSamples);
 
-  /// Feeds the signal and gives Rx0's audio as the recorder writes it: 16 bits, scaled to full
-  /// scale 1, left in the real part and right in the imaginary part.
+  /// Feeds the signal and gives Rx0's audio as the recorder writes it.
   std::vector<Complex> Listen(std::span<const Complex> Signal, size_t Count = InputBlockSamples);
 
  private:
   ProductId Model;
 };
+
+/// Its 16 bits scaled to full scale 1, left in the real part and right in the imaginary part.
+std::vector<Complex> ReadAudioRecording(const std::filesystem::path& Path);
 
 }  // namespace noxa::test

@@ -6,7 +6,7 @@
 namespace noxa::test {
 namespace {
 
-LiveReceiver* Abandoned;
+LiveReceiver* volatile Abandoned;  // kept in memory, where the leak checker finds it
 
 TEST(CarelessHost, ExitsWithEverythingRunning) {
   EmptyBus().Add();

@@ -81,7 +81,7 @@ StartRecordingResult Recorder::StartRecording(uint8_t Type, const std::string& N
 }
 
 StopRecordingReply Recorder::StopRecording(const std::optional<RxInfo>& Rx) {
-  if (!Files) return {0, BlocksInHalf, 0};
+  if (!Files) return {0, Next.Type == RecTypeIq ? BlocksInHalf : 0, 0};
   // This comes before the lock, as it releases a producer that waits for the disk.
   const bool InTime = !Writer || Writer->Finish(Rx);
   SetFeeding(false);

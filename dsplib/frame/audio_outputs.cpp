@@ -78,7 +78,9 @@ bool AudioOutputs::WritePending(WhenFull Policy) {
   bool Kept = Main.Pending;
   Channels.ForEachReceiver([&](RxTarget Target, Receiver& Rx) {
     RxOutputState& Out = StateOf(Target);
-    if (!Out.Pending || !Out.On || Out.Kind > RxOutMpx192k) return;
+    // What is never retried is written once anyway, also to an output that was opened since.
+    const bool Due = Out.Pending || Policy == WhenFull::Drop;
+    if (!Due || !Out.On || Out.Kind > RxOutMpx192k) return;
     WriteRxOutput(Out, Rx, Policy);
     Kept |= Out.Pending;
   });

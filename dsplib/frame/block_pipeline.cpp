@@ -1,6 +1,6 @@
 #include "dsplib/frame/block_pipeline.h"
 
-#include <utility>
+#include <algorithm>
 
 namespace noxa {
 
@@ -25,10 +25,14 @@ void BlockPipeline::SetCombining(bool On) {
 bool BlockPipeline::Start(bool KeepShares) {
   const std::lock_guard Lock(PipelineBusy);
   Input.Restart(KeepShares);
-  AudioBlockReady = false;
   Running = true;
   const uint64_t Total = Input.GetLayout().Total();
   return Total >= InputBlockSamples && Total <= IqInput::Capacity;
+}
+
+void BlockPipeline::DropReadyBlock() {
+  const std::lock_guard Lock(PipelineBusy);
+  AudioBlockReady = false;
 }
 
 void BlockPipeline::Stop() {

@@ -29,6 +29,9 @@ class BlockPipeline {
   /// False when the layout's callbacks are too small or too large; the pipeline runs all the same.
   bool Start(bool KeepShares);
 
+  /// The audio block that waits for the next input block is not written.
+  void DropReadyBlock();
+
   /// No sample is processed after it has returned.
   void Stop();
 

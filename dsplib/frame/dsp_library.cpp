@@ -34,6 +34,7 @@ void DspLibrary::DspShutdown() {
 }
 
 void DspLibrary::Start(const StartRecord& Record) {
+  Pipeline.DropReadyBlock();
   // Stop must end what was really started.
   if (!IsRunning()) NoHardware = Record.NoHardware != 0;
   SpectrumSampleBytes = Record.SpectrumSampleBytes;

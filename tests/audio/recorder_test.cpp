@@ -104,6 +104,8 @@ TEST_F(Recording, KeepsItsBlocksAndHeaderWhateverFollows) {
   Host.Limit(1, 0);
   Host.Send(DspCmdSetRecHeader, '\1', 6000, std::string(63, '\0'));
   Host.Info("other.wav");
+  Host.Send(DspCmdSetNoiseBlanker, NoiseBlankerRecord{0, 1, 1000});
+  Host.Send(DspCmdSetNotch1, NotchRecord{0, 1, 1000, 5000});
   Host.Feed(std::span(Samples).first(9 * InputBlockSamples), 3 * InputBlockSamples);
   Host.Feed(std::span(Samples).last(InputBlockSamples));
   EXPECT_EQ(Host.Finish(), (Report{0, 1, 4}));

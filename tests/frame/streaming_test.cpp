@@ -96,9 +96,9 @@ TEST_F(Streaming, SendsEachCompletedBlockAtItsRate) {
     Server.Pcm.clear();
     Host.Feed(Tone(4 * InputBlockSamples, 1000, 192000, 0.25));
 
-    // The block from before the configuration is among them, and the newest is still to come.
+    // The block from before the configuration is dropped, and the newest is still to come.
     const size_t Block = Rate * 64 / 1000;
-    ASSERT_EQ(Server.Pcm.size(), 4 * Block);
+    ASSERT_EQ(Server.Pcm.size(), 3 * Block);
     const std::vector<float> Heard(Server.Pcm.end() - 2 * Block, Server.Pcm.end());
     EXPECT_NEAR(ToneAmplitude(Heard, 1000, Rate) / 32768, 0.25 * std::sqrt(2), 0.002) << Rate;
     EXPECT_GT(SinadDb(Heard, 1000, Rate), 80) << Rate;

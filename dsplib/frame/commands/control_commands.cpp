@@ -47,6 +47,7 @@ int ReplyOutcome(Command& Call, Outcome Result) {
 int CmdOpenChannel(DspLibrary& Library, Command& Call) {
   const auto Record = Call.Read<OpenChannelRecord>();
   if (Record.ChannelIdx >= DspMaxChannels) return ReplyOutcome(Call, OutcomeRefused);
+  if (Library.FindChannel(Record.ChannelIdx)) return ReplyOutcome(Call, OutcomeNothingToDo);
   const int64_t Rate = Record.RateFromFile ? Library.Deck.RateFromFile()
                                            : Library.Hardware.Module.GetHWSR(Record.ChannelIdx);
   return ReplyOutcome(Call, Library.Channels.AddChannel(Record.ChannelIdx, Rate));

@@ -142,9 +142,10 @@ bool FrontEnd::SetBits(uint32_t Mask, uint32_t Bits) {
 }
 
 bool FrontEnd::TransmitControlWord(uint32_t Word) {
-  const bool Sent =
-      Device.WriteRegister(RegisterControlWord, ReverseLow16Bits(Word)) &&
+  const bool LowSent = Device.WriteRegister(RegisterControlWord, ReverseLow16Bits(Word));
+  const bool HighSent =
       VendorRequestOut(Device.Handle, {RequestControlWordHigh, static_cast<uint16_t>(Word >> 16)});
+  const bool Sent = LowSent && HighSent;
   if (Sent) ControlWord = Word;
   LastTransmitFailed = !Sent;
   return Sent;

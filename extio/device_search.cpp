@@ -27,8 +27,9 @@ OpenSearchResult TryInterface(const std::u16string& Path,
   }
   const std::optional<DeviceSummary> Summary = ReadDeviceSummary(Device.Handle);
   if (!Summary) return OpenBadDescriptor;
-  if (const auto Result = Match(Wanted, *Summary, Device.Handle); Result != OpenFound)
+  if (const auto Result = Match(Wanted, *Summary, Device.Handle); Result != OpenFound) {
     return Result;
+  }
 
   const std::optional<BulkEndpoints> Endpoints = ReadBulkEndpoints(Device.Handle, *Summary);
   if (!Endpoints || !ReadsDeviceStrings(Device.Handle)) return OpenBadDescriptor;

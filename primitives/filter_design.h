@@ -9,8 +9,8 @@
 
 namespace noxa {
 
-/// The symmetric window w[n] = Terms[0] + Terms[1] cos x + Terms[2] cos 2x ..., x = 2 pi n / (N -
-/// 1).
+/// The symmetric window w[n] = Terms[0] + Terms[1] cos x + Terms[2] cos 2x ...
+/// with x = 2 pi n / (Length - 1).
 std::vector<float> CosineWindow(size_t Length, std::initializer_list<double> Terms);
 
 /// The Blackman-Nuttall window.
@@ -32,7 +32,7 @@ std::vector<Complex> ComplexBandPass(size_t Length, double Width, double Centre)
 std::vector<float> BlackmanLowpass(size_t Length, double CutOff);
 
 /// The pole k of y[n] = x[n] - x[n-1] + k y[n-1] for a width given in Hz. It leaves the unit circle
-/// when the width is negative or above about 0.18 of the rate.
+/// when the width is negative, and first again at about 0.18 of the rate.
 float DcNotchPole(double WidthHz, double Rate);
 
 /// The pole of a smoother with a time constant of Tau seconds that runs Rate times a second.

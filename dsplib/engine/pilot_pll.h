@@ -25,8 +25,9 @@ class PilotPll {
   static constexpr double PilotNaturalFrequency = 5;  // Hz
   static constexpr double PilotDamping = 0.8;
 
-  LoopFilter PilotLoopFilter{PilotNaturalFrequency, PilotDamping, AudioRate};  // beyond 19 kHz
-  double PilotPhase = 0;                                                       // radians
+  // Its output is the offset from 19 kHz.
+  LoopFilter PilotLoopFilter{PilotNaturalFrequency, PilotDamping, AudioRate};
+  double PilotPhase = 0;  // radians
   double PilotError = 0;
   Complex NextCarrier = 1;
 };

@@ -28,8 +28,9 @@ void Receiver::ProcessAudioBlock(std::span<const Complex, AudioBlockFrames> Fram
 void Receiver::RunFilterStep(std::span<const Complex> FilterInput) noexcept {
   Display.TapBaseband(FilterInput, Settings.Mode);
   if (Settings.TracksCarrier()) {
-    if (const auto Hz = Tracker.TrackSamCarrier(FilterInput, InputSignalAmplification))
+    if (const auto Hz = Tracker.TrackSamCarrier(FilterInput, InputSignalAmplification)) {
       NudgeNco(*Hz);
+    }
   }
 
   const FilteredStep Step = Filter.FilterBlock(FilterInput, Settings, InputSignalAmplification);

@@ -4,7 +4,8 @@
 /// A module serves one receiver per process. A host calls InitHW, one of the SetCallback exports,
 /// OpenHW, SetHwConf and StartHW, in that order; then SetHWLO, Cmd_ExtIO, StopHW and StartHW in any
 /// order; and CloseHW last. Exports may be called from any thread, and from inside the callback.
-/// On Windows they are exported under their plain names.
+/// A stream that the callback itself has stopped keeps the module loaded until another thread calls
+/// StopHW or CloseHW. On Windows the exports have their plain names.
 #ifndef NOXA_EXTIO_H
 #define NOXA_EXTIO_H
 

@@ -16,7 +16,7 @@ std::filesystem::path ExecutableFolder() {
 }
 
 std::filesystem::path DocumentsFolder() {
-  // Known folders came with Vista; importing the function would keep older systems from loading us.
+  // Looked up at run time, so that a system without it falls back on the older call.
   HRESULT(WINAPI * GetKnownFolderPath)(const GUID&, DWORD, HANDLE, PWSTR*) = nullptr;
   if (SharedLibrary("shell32.dll").Bind(GetKnownFolderPath, "SHGetKnownFolderPath")) {
     PWSTR Path = nullptr;

@@ -38,7 +38,7 @@ enum DspControlCommand {
 
   /// IqModeRecord. Result 1.
   DspCmdSetIqMode = 142,
-  /// IqCorrectionRecord. Result 1, or -1 for a gain of -1.
+  /// IqCorrectionRecord. Result 1, or -1 for a gain of -1, NaN, or an infinite phase.
   DspCmdSetIqCorrection = 143,
 
   /// -> uint8_t count (at most 200), then each device's name with its NUL (at most 32 bytes each).

@@ -17,8 +17,8 @@ enum DspRecordingCommand {
   /// RecHeaderRecord, of which only Type is read, then the first file's name with its NUL. The name
   /// ends in three digits and ".wav"; later files count up from 001. Result 0, also while a
   /// recording runs; -1 bad name, or no channel 0; -2 the file cannot be created, or is being
-  /// played; -5 no memory; -6
-  /// it cannot be positioned; -4 and -7 as -2 and -6 for a GANTO's second file.
+  /// played; -5 no memory; -6 it cannot be positioned; -4 and -7 as -2 and -6 for a GANTO's second
+  /// file.
   DspCmdStartRecording = 20,
   /// -> StopRecordingReply. Ends the recording or, when none runs, the playback. Result 0, or -1
   /// with RecorderStopTimeout.

@@ -78,9 +78,12 @@ TEST(Wbfm, ALeftToneComesOutCleanAndOnTheLeft) {
   const double Level = ToneAmplitude(Left(Audio), 1000);
   EXPECT_TRUE(Host.SeesPilot());
   EXPECT_NEAR(Level, 0.322, 0.002);
-  EXPECT_GE(SinadDb(Left(Audio), 1000), 50);
-  // The discriminator's droop at 38 kHz allows no more than 29 dB.
-  EXPECT_GE(Db(Level / ToneAmplitude(Right(Audio), 1000)), 27);
+  const double Sinad = SinadDb(Left(Audio), 1000);
+  const double Separation = Db(Level / ToneAmplitude(Right(Audio), 1000));
+  RecordProperty("Sinad", std::to_string(Sinad));
+  RecordProperty("Separation", std::to_string(Separation));
+  EXPECT_GE(Sinad, 50);
+  EXPECT_GE(Separation, 27);  // the discriminator's droop at 38 kHz allows no more than 29 dB
 }
 
 TEST(Wbfm, IsMonoWithoutAPilotOrWhenToldToBe) {

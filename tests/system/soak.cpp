@@ -25,6 +25,7 @@ struct Resources {
     const auto Entries = [](const char* Folder) {
       return std::ranges::distance(std::filesystem::directory_iterator(Folder));
     };
+    malloc_trim(0);  // the allocator keeps freed pages, or not, as it happens
     double AllPages = 0, ResidentPages = 0;
     std::ifstream("/proc/self/statm") >> AllPages >> ResidentPages;
     return {double(mallinfo2().uordblks + mallinfo2().hblkhd) / (1 << 20), ResidentPages / 256,

@@ -28,7 +28,7 @@ namespace {
 /// X (2^31 - 1), truncated and saturated, without a double. X 2^31 is exact, and taking X off it
 /// changes its integer part only where it is an integer itself.
 inline IntVec ToFullScale(Vec X) {
-  const Vec Scaled = (X >= -1) & (X < 1) ? X * 0x1p31f : Vec{};
+  const Vec Scaled = ((X >= -1) & (X < 1)) ? X * 0x1p31f : Vec{};
   const IntVec Whole = __builtin_convertvector(Scaled, IntVec);
   const IntVec TowardZero = (Scaled > 0) - (Scaled < 0);  // true is -1
   const IntVec Inside = __builtin_convertvector(Whole, Vec) == Scaled ? Whole + TowardZero : Whole;

@@ -1,0 +1,185 @@
+// The input is a sequence of steps for a DSP library that is receiving: commands, IQ callbacks and
+// a little more. Each step begins with its code.
+#include <bit>
+#include <map>
+#include <thread>
+#include <utility>
+
+#include "dsplib/audio/wav_header.h"
+#include "standins/signals/fm_transmitter.h"
+#include "tests/fuzz/fuzz.h"
+#include "tests/support/dsp_host.h"
+#include "tests/support/signals.h"
+
+using namespace noxa;
+using namespace noxa::test;
+
+namespace {
+
+// The codes beyond those of commands.
+enum StepCode {
+  StepInit = 190,
+  StepNewHardware,
+  StepSetRate,
+  StepLetThreadsRun,
+  FirstCallbackStep = 200
+};
+
+// These bound the time and the disk that an input takes.
+constexpr int MaxSteps = 100;
+constexpr size_t MaxSamples = 32 * InputBlockSamples;
+
+using Limits = std::numeric_limits<float>;
+constexpr float WildFloats[] = {Limits::quiet_NaN(),
+                                Limits::infinity(),
+                                -Limits::infinity(),
+                                Limits::max(),
+                                Limits::lowest(),
+                                Limits::denorm_min(),
+                                -0.0f,
+                                1e5f};
+constexpr int32_t WildInts[] = {INT32_MIN, INT32_MAX, -1, 255, 16384, 48000, 65535, 96000};
+constexpr std::u16string_view FileNames[] = {u"a000.wav", u"a001.wav",      u"b999.wav",  u"c",
+                                             u"",         u"none/a000.wav", u"\u0100.wav"};
+
+/// A record's fields: Channel, Receiver, Byte, Word, Header, Name, and name after its Length.
+std::string_view FieldsOf(uint8_t Code) {
+  static const std::multimap<std::string_view, std::vector<int>> Records = {
+      {"", {DspCmdStop, DspCmdShutdown, DspCmdStopRecording, DspCmdPausePlayback}},
+      {"", {DspCmdResumePlayback, DspCmdGetPlayRecStatus, DspCmdGetPlayRecTime}},
+      {"BBBBB", {DspCmdStart}},
+      {"BWW", {DspCmdSetRecFileLimits}},
+      {"CBWW", {DspCmdOpenChannel, DspCmdSetNotch1, DspCmdSetNotch2, DspCmdSetNoiseBlanker}},
+      {"CWWW", {DspCmdGetChannelSpectrumScaled, DspCmdSetHwLo}},
+      {"RBBB", {DspCmdOpenRx}},
+      {"RBWW", {DspCmdSetRxOutVolume, DspCmdSetAgc, DspCmdSetCwResonator}},
+      {"RBWWWWWWWWWW", {DspCmdSetEqualizer}},
+      {"RWWWWWW", {DspCmdSetAgcTimeConstants}},
+      {"WWWW", {DspCmdSetIqMode, DspCmdSetIqCorrection, DspCmdSetPlaybackPosition}},
+      {"W", {DspCmdSetSoundCardBufferSize, DspCmdSetIqWriterBufferMs, DspCmdSetSpectrumWindow}},
+      {"W", {DspCmdGetHwConfDesc, DspCmdSelectHwConf, DspCmdSetHwReg37Level}},
+      {"HN", {DspCmdSetRecHeader, DspCmdStartRecording}},
+      {"N", {DspCmdGetWavFileInfo, DspCmdStartPlayback}},
+      {"LLWW", {DspCmdCutWavFile}}};
+  for (const auto& [Fields, Codes] : Records) {
+    if (std::ranges::count(Codes, Code) > 0) return Fields;
+  }
+  return "RWWW";
+}
+
+/// An integer or a float: small, of the size of a frequency or a gain, wild, or any.
+uint32_t TakeWord(FuzzInput& Input) {
+  const uint8_t Kind = Input.Take() % 32;
+  if (Kind < 16) return Kind;
+  if (Kind < 20) return Input.Take<int16_t>() * (1 << 2 * (Kind - 16));
+  if (Kind < 24) return std::bit_cast<uint32_t>(float(Input.Take<int16_t>()) / 256);
+  if (Kind < 27) return Input.Pick(WildInts);
+  if (Kind < 30) return std::bit_cast<uint32_t>(Input.Pick(WildFloats));
+  return Input.Take<uint32_t>();
+}
+
+/// Mostly 0, since that channel and that receiver exist.
+uint32_t TakeIndex(FuzzInput& Input) {
+  const uint8_t Choice = Input.Take();
+  return Choice == 255 ? TakeWord(Input) : Choice < 192 ? 0 : Choice % 5;
+}
+
+std::string TakeRecord(FuzzInput& Input, uint8_t Code) {
+  std::string Record;
+  for (const char Field : FieldsOf(Code)) {
+    if (Field == 'C' || Field == 'R') Record += Pack(TakeIndex(Input));
+    if (Field == 'R') Record += Pack(TakeIndex(Input));
+    if (Field == 'B') Record += Pack(uint8_t(TakeWord(Input)));
+    if (Field == 'W') Record += Pack(TakeWord(Input));
+    if (Field == 'H') Record += std::string(sizeof(RecHeaderRecord), char(Input.Take() % 3));
+    if (Field == 'N') Record += Pack(Input.Pick(FileNames), u'\0');
+    if (Field == 'L') {
+      const std::string Name = Pack(Input.Pick(FileNames));
+      Record += Pack(uint32_t(Name.size()), Name);
+    }
+  }
+  return Record;
+}
+
+/// A stereo station with RDS; every other mode finds something in it too.
+const Signal& Station() {
+  static const Signal Band = [] {
+    Signal Samples = Noise(MaxSamples, 1e-3);
+    const auto Groups = signals::EncodeRdsProgramme({0x1234, "FUZZ", "Text"});
+    signals::FmTransmitter({{1000, 0.5}, {400, 0.3}, Groups}, BaseChannelRate).AddTo(Samples, 0.5f);
+    return Samples;
+  }();
+  return Band;
+}
+
+/// Takes the callback's samples off the front of Rest, and perhaps spoils some.
+void Callback(DspHost& Host, FuzzInput& Input, std::span<const Complex>& Rest) {
+  constexpr size_t Counts[] = {12288, 12288, 24576, 49152, 6144, 12289, 1, 0};
+  const auto Part = Rest.first(std::min(Input.Pick(Counts), Rest.size()));
+  Rest = Rest.subspan(Part.size());
+  Signal Samples(Part.begin(), Part.end());
+  if (const uint8_t Spoil = Input.Take(); Spoil >= 128) {
+    const float Value = Input.Pick(WildFloats);
+    for (size_t N = 0; N < Samples.size(); N += size_t{1} << Spoil % 16)
+      Samples[N] = {Value, Value};
+  }
+  Host.Push(Samples);
+}
+
+void CheckAndRemoveRecordings() {
+  for (const auto& Entry : std::filesystem::directory_iterator(".")) {
+    const std::string File = ReadFile(Entry);
+    Check(File.empty() || sizeof(WavHeader) + Unpack<WavHeader>(File).WavByteRec == File.size(),
+          "the header of every recording counts its samples");
+    std::filesystem::remove(Entry);
+  }
+}
+
+}  // namespace
+
+int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
+  static DspHost Hosts[] = {DspHost(ProductIdDrimo), DspHost(ProductIdGanto)};
+  const std::vector<int32_t> Confs[] = {{12288}, {12288, 12288}, {6144, 6144}, {24576, 1, 0, -1}};
+  constexpr int32_t Rates[] = {192000, 384000, 768000, 1536000, 6144000, 24576000};
+
+  // Starting up is slow, so the library runs on after an input that changed only its channels.
+  static bool OnlyChannelsChanged = false;
+  DspHost* Host = Hosts;
+  if (!std::exchange(OnlyChannelsChanged, true)) Host->StartReceiving();
+  for (uint32_t Channel = 1; Channel < DspMaxChannels; ++Channel) {
+    Host->Send(DspCmdCloseChannel, Channel);
+  }
+  FuzzInput Input(Data, Size);
+  Host->Reopen(Input.Pick(Rates));
+  Host->Hardware.OnCommand = [Count = Input.Take()](int32_t, uint8_t*, int32_t& Length) -> uint8_t {
+    Length = Count;
+    return Length != 0;
+  };
+
+  std::span Samples(Station());
+  for (int Steps = 0; Steps < MaxSteps && !Input.IsEmpty(); ++Steps) {
+    const uint8_t Code = Input.Take();
+    if (Code >= FirstCallbackStep) {
+      Callback(*Host, Input, Samples);
+    } else if (Code == StepLetThreadsRun) {
+      std::this_thread::sleep_for(std::chrono::seconds(5));  // see short_sleep.cpp
+    } else if (Code == StepSetRate) {
+      Host->Hardware.Rate = TakeWord(Input);
+    } else if (Code == StepNewHardware) {
+      Host = &Input.Pick(Hosts);
+      const int32_t Rate = Input.Pick(Rates);
+      Host->StartReceiving(Rate, Input.Pick(Confs));
+    } else if (Code == StepInit) {
+      Host->Init(Input.Take() % 2);
+    } else {
+      Host->Send(Code, TakeRecord(Input, Code));
+    }
+    OnlyChannelsChanged &=
+        Code != StepInit && Code != StepNewHardware && FieldsOf(Code).find_first_of("CR") == 0;
+  }
+
+  if (!OnlyChannelsChanged) Host->Send(DspCmdShutdown);
+  for (DspHost& Each : Hosts) Each.Hardware = {.Callback = Each.Hardware.Callback, .Calls = {}};
+  CheckAndRemoveRecordings();
+  return 0;
+}

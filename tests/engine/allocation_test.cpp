@@ -95,6 +95,18 @@ TEST_F(Memory, NothingIsAllocatedOnTheBlockPathAndAReceiverStaysSmall) {
   EXPECT_LE(Largest, 4u << 20);
 }
 
+TEST_F(Memory, AReceiverThatCannotBeCreatedIsRefusedAndLeavesNothing) {
+  const std::string Record = Pack(OpenRxRecord{{0, 1}, 0, 0, 0});
+  for (const size_t Nth : {1, 2, 20}) {
+    std::string Buffer = Record;
+    const size_t Before = LiveBytes;
+    FailingAllocation = Allocations + Nth;
+    EXPECT_EQ(Host.DecodeCmdDspLib(DspCmdOpenRx, Buffer.data(), nullptr), OutcomeRefused) << Nth;
+    EXPECT_EQ(LiveBytes, Before) << Nth;
+  }
+  EXPECT_EQ(Host.Send(DspCmdOpenRx, Record).Result, OutcomeDone);
+}
+
 TEST_F(Memory, AModeChangeThatRunsOutOfMemoryChangesNothing) {
   const Signal Input = Tone(4 * InputBlockSamples, 1000, Rate, 0.3);
   for (const DemodMode Mode : {DemodModeWbfm, DemodModeEcss}) {

@@ -97,7 +97,8 @@ bool StreamWorker::SetUp() noexcept {
     Error.Fail(ExtIoErrorStreamThread);
   }
   if (StatusRegister) {
-    Status = StreamStatus(*StatusRegister, StatusPeriod);
+    Status =
+        StreamStatus(*StatusRegister, StatusPeriod, Conf->Reg2000Value == WireFormat::Int32Pairs);
   } else {
     Ring.reset();
   }

@@ -107,12 +107,26 @@ TEST_F(ExtIoStream, AnUnplugEndsTheStreamAndTheReceiverOpensAgain) {
   EXPECT_EQ(Record(2).size(), 2u);
 }
 
+TEST_F(ExtIoStream, TheStatusRegisterShowsOnlyWhereTheStreamCarriesNoFlags) {
+  const struct {
+    int32_t Conf;
+    uint8_t StatusBits;
+    int32_t Status;
+  } Cases[] = {{0, 0xFF, 0}, {5, 0x0C, 0}, {6, 0xFF, 0x300}, {6, 0xF4, 0x100}};
+  for (const auto& Case : Cases) {
+    SCOPED_TRACE(&Case - Cases);
+    Receiver->SetConditions({.StatusBits = Case.StatusBits});
+    Prepare(Case.Conf);
+    for (const Block& Taken : Record(3)) EXPECT_EQ(Taken.Status, Case.Status);
+  }
+}
+
 TEST_F(ExtIoStream, AnOverloadShowsInTheNextStatusWordAndIsCleared) {
   Prepare(0);
   Receiver->SetConditions({.StatusBits = 0xF8});
   Receiver->RaiseOverload();
   const std::vector<Block> Blocks = Record(8);
-  EXPECT_EQ(Blocks.at(0).Status, 0x300);  // from the status register
+  EXPECT_EQ(Blocks.at(0).Status, 0);      // no flags seen yet, whatever the register holds
   EXPECT_EQ(Blocks.at(1).Status, 0x100);  // from the flags in the first block
   EXPECT_EQ(Blocks.at(7).Status, 0);
   EXPECT_FALSE(Receiver->State().Overload);

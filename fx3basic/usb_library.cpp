@@ -42,9 +42,10 @@ Fx3Result OpenByIndex(platform::DeviceHandle& Device, int Index) {
 Fx3Result OpenByInstance(platform::DeviceHandle& Device, std::u16string_view Instance) {
   DevicePaths Paths;
   if (const Fx3Result Result = ListDevices(Paths)) return Result;
+  // Other models may share the driver, and come before the receiver: they are passed over, as the
+  // hardware module passes them over when it opens one.
   for (const std::u16string& Path : Paths) {
-    if (!IsAccepted(Path)) return Fx3WrongIds;
-    if (ExtractPathSerial(Path) == Instance) return Open(Device, Path);
+    if (IsAccepted(Path) && ExtractPathSerial(Path) == Instance) return Open(Device, Path);
   }
   return Fx3Error;
 }

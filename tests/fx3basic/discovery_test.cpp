@@ -115,8 +115,26 @@ TEST_F(BasicUsb, LeavesOtherDevicesAlone) {
     EXPECT_EQ(ResetDevice(Index++, "SIM00001"), -2);
     EXPECT_EQ(Other->TakeLog(), Requests());
   }
-  EXPECT_EQ(Find(5), 0);
-  EXPECT_EQ(Read(5), -2) << "the search ends at the first device that is no receiver";
+  EXPECT_EQ(Visit(5), "Z");
+}
+
+TEST_F(BasicUsb, ReadsEachReceiverFoundBehindOtherModels) {
+  const struct {
+    uint16_t ProductId;
+    const char* Serial;
+  } Devices[] = {
+      {ProductIdGanto, "G"}, {ProductIdMirux, "M1"}, {ProductIdDrimo, "D"}, {ProductIdMirux, "M2"}};
+  for (const auto& Device : Devices) {
+    Bus.Add({.Serial = Device.Serial, .ProductId = Device.ProductId});
+  }
+  for (int Index = 0; const auto& Device : Devices) {
+    SCOPED_TRACE(Index);
+    if (Device.ProductId == ProductIdMirux) {
+      EXPECT_EQ(Visit(Index++), Device.Serial);
+    } else {
+      EXPECT_EQ(Find(Index++), -2);
+    }
+  }
 }
 
 TEST_F(BasicUsb, AFailedSerialReadGivesNothingAndDiscoveryGoesOn) {

@@ -22,12 +22,12 @@ bool BinaryFile::Open(std::string_view Name, Access Wanted) {
   Close();
   std::error_code Ignored;
   Path = std::filesystem::absolute(platform::AnsiPath(Name), Ignored);
-  const std::ios::openmode Mode = ModeOf(Wanted);
-  if ((Mode & std::ios::in) && !std::filesystem::is_regular_file(Path, Ignored)) return false;
+  return OpenPath(ModeOf(Wanted));
+}
 
-  Stream.rdbuf()->pubsetbuf(nullptr, 0);
-  Stream.open(Path, Mode | std::ios::binary);
-  return IsOpen();
+bool BinaryFile::Reopen() noexcept {
+  Close();
+  return !Path.empty() && OpenPath(ModeOf(Access::Update));
 }
 
 bool BinaryFile::Close() noexcept { return !IsOpen() || Stream.rdbuf()->close(); }
@@ -50,6 +50,15 @@ size_t BinaryFile::WriteAt(uint64_t Offset, std::span<const std::byte> Bytes) no
 void BinaryFile::Shorten(uint64_t Length) noexcept {
   std::error_code Ignored;
   if (Size() > Length) std::filesystem::resize_file(Path, Length, Ignored);
+}
+
+bool BinaryFile::OpenPath(std::ios::openmode Mode) noexcept {
+  std::error_code Ignored;
+  if ((Mode & std::ios::in) && !std::filesystem::is_regular_file(Path, Ignored)) return false;
+
+  Stream.rdbuf()->pubsetbuf(nullptr, 0);
+  Stream.open(Path, Mode | std::ios::binary);
+  return IsOpen();
 }
 
 bool BinaryFile::SeekTo(uint64_t Offset) noexcept {

@@ -22,6 +22,9 @@ class BinaryFile {
 
   bool Open(std::string_view Name, Access Wanted);
 
+  /// Opens the file named last once more, as Update, in the folder where it was then.
+  bool Reopen() noexcept;
+
   /// False when the system reports a write error only now.
   bool Close() noexcept;
 
@@ -37,6 +40,7 @@ class BinaryFile {
   void Shorten(uint64_t Length) noexcept;
 
  private:
+  bool OpenPath(std::ios::openmode Mode) noexcept;
   bool SeekTo(uint64_t Offset) noexcept;
 
   std::filesystem::path Path;  // absolute, since the host may change the current folder

@@ -38,15 +38,18 @@ void RecordingFiles::Append(size_t StreamIdx, std::span<const std::byte> Blocks)
 
 void RecordingFiles::RollOver(uint32_t MaxFiles, const std::optional<RxInfo>& Rx) noexcept {
   const bool MayGoOn = ++FileIndex < MaxFiles;
+  bool WentOn = false;
   try {
     if (MayGoOn) {
       NameNextFiles();
       CloseFiles(Rx);
-      if (CreateNextFiles()) return;
+      WentOn = CreateNextFiles();
     }
   } catch (const std::exception&) {
     // Out of memory: the next files cannot be had either.
   }
+  ForgetNextNames();
+  if (WentOn) return;
   RecorderStatus |= MayGoOn ? RecorderOpenFailed : RecorderFileLimit;
   Close(Rx);
 }
@@ -81,8 +84,19 @@ bool RecordingFiles::CreateNextFiles() {
   Report.ShowHeader(Header);
   Report.ShowName(Streams.front().NextName);
   return std::ranges::all_of(Streams, [&](Stream& Each) {
-    return Create(Each.Writer, std::exchange(Each.NextName, {})) == WavWriter::Creation::Done;
+    return Create(Each.Writer, Each.NextName) == WavWriter::Creation::Done;
   });
+}
+
+// A closed file names its successor before that is made. Where none was made, whatever comes to
+// stand at the name is not this recording's, and a player that ran on into it would store its
+// tuning there.
+void RecordingFiles::ForgetNextNames() noexcept {
+  for (Stream& Each : Streams) {
+    if (!Each.NextName.empty() && !Each.Writer.IsOpen()) Each.Writer.ForgetNextFile();
+    Each.NextName.clear();
+  }
+  NoteWriteErrors();
 }
 
 WavWriter::Creation RecordingFiles::Create(WavWriter& Writer, const std::string& Name) {

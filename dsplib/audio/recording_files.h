@@ -43,7 +43,8 @@ class RecordingFiles {
   /// Adds whole blocks, at most Room(), to one stream.
   void Append(size_t StreamIdx, std::span<const std::byte> Blocks) noexcept;
 
-  /// Closes the current files and creates the next, or ends the recording when it cannot.
+  /// Closes the current files and creates the next, or ends the recording when it cannot. A file
+  /// names only a successor that was made.
   void RollOver(uint32_t MaxFiles, const std::optional<RxInfo>& Rx) noexcept;
 
   /// Ends the recording, unless it has ended by itself.
@@ -57,13 +58,14 @@ class RecordingFiles {
  private:
   struct Stream {
     std::string FirstName;
-    std::string NextName;  // empty in the last file
+    std::string NextName;  // only while the files roll over
     WavWriter Writer;
   };
 
   void NameNextFiles();
   std::string NumberedName(const Stream& Of) const;
   bool CreateNextFiles();
+  void ForgetNextNames() noexcept;
   WavWriter::Creation Create(WavWriter& Writer, const std::string& Name);
   void CloseFiles(const std::optional<RxInfo>& Rx) noexcept;
   void NoteWriteErrors() noexcept;

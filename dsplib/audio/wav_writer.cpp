@@ -1,14 +1,17 @@
 #include "dsplib/audio/wav_writer.h"
 
+#include <array>
+#include <cstddef>
+#include <utility>
+
 namespace noxa {
 
 WavWriter::Creation WavWriter::Create(std::string_view Name, const WavHeader& Header) {
   BlockCount = 0;
-  if (!WavFile.Open(Name, BinaryFile::Access::Create)) return Creation::CannotOpen;
-  if (!WavFile.CanSeek()) {
-    WavFile.Close();
-    return Creation::CannotSeek;
-  }
+  BinaryFile Opened;
+  if (!Opened.Open(Name, BinaryFile::Access::Create)) return Creation::CannotOpen;
+  if (!Opened.CanSeek()) return Creation::CannotSeek;
+  WavFile = std::move(Opened);
   WriteWavHeader(Header);
   return Creation::Done;
 }
@@ -23,6 +26,13 @@ void WavWriter::Close(const WavHeader& Header) noexcept {
   if (!WavFile.IsOpen()) return;
   if (Failed) WavFile.Shorten(sizeof(WavHeader) + DataBytes());
   WriteWavHeader(Header);
+  if (!WavFile.Close()) Failed = true;
+}
+
+void WavWriter::ForgetNextFile() noexcept {
+  constexpr std::array<std::byte, sizeof AuxiChunk::NextFilename> NoName{};
+  constexpr uint64_t At = offsetof(WavHeader, Auxi) + offsetof(AuxiChunk, NextFilename);
+  if (!WavFile.Reopen() || WavFile.WriteAt(At, NoName) < NoName.size()) Failed = true;
   if (!WavFile.Close()) Failed = true;
 }
 

@@ -18,6 +18,7 @@ class WavWriter {
   explicit WavWriter(size_t BlockBytes) : BlockBytes(BlockBytes) {}
 
   /// The header goes out first, with sizes of 0, so that a file cut short by a crash still plays.
+  /// When the file cannot be had, the one closed last can still be amended.
   Creation Create(std::string_view Name, const WavHeader& Header);
 
   /// What the disk does not take is lost, and later blocks follow those that it took.
@@ -25,6 +26,10 @@ class WavWriter {
 
   /// Writes the header again, with the sizes of what the file holds. Nothing when no file is open.
   void Close(const WavHeader& Header) noexcept;
+
+  /// Clears the name of the next file in the file closed last, when no such file was made after
+  /// all.
+  void ForgetNextFile() noexcept;
 
   bool IsOpen() const { return WavFile.IsOpen(); }
   uint64_t FileBlockCount() const { return BlockCount; }

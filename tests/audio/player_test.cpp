@@ -188,6 +188,26 @@ TEST_F(Playback, PlayedFileIsNeverRecordedOrCutOver) {
   EXPECT_TRUE(SameBytes(ReadFile("x001.wav"), Bytes));
 }
 
+TEST_F(Playback, RecordingThatMayNotMoveOnToThePlayedFileEndsAtItsOwnEnd) {
+  MakeFile("x001.wav", 3 * IqBlockBytes);
+  Host.Limit(0, 0);
+  ASSERT_EQ(Host.Play("x001.wav"), 0);
+  ASSERT_EQ(Host.Record(RecTypeAudio, "x000.wav"), 0);
+  Host.OpenRx();
+  ASSERT_TRUE(Host.BecomesIdle());
+  const Wav Recorded("x000.wav");
+  EXPECT_TRUE(Recorded.Holds(6144));
+  EXPECT_EQ(Recorded.Next(), "");
+
+  // As its own playback left it, with the tuning of then.
+  const std::string Played = ReadFile("x001.wav");
+  Host.Tune(300, 2000, DemodModeUsb);
+  ASSERT_EQ(Host.Play("x000.wav"), 0);
+  ASSERT_TRUE(Host.PlaybackEnds());
+  EXPECT_EQ(Host.CurrentName(), u"x000.wav");
+  EXPECT_TRUE(SameBytes(ReadFile("x001.wav"), Played));
+}
+
 TEST_F(Playback, UnpacedItStarvesNoCommandAndStopEndsIt) {
   MakeFile("endless.wav", 2 * IqBlockBytes, {.Next = "endless.wav"});
   Host.OpenRx();

@@ -73,6 +73,44 @@ TEST_F(Recording, EndsByItselfWithItsLastFileComplete) {
   EXPECT_EQ(Host.Finish(), (Report{RecorderOpenFailed, 0, 1}));
 }
 
+// Another file that comes to stand at a name that the recording could not have is not its own.
+TEST(RecordingThatCannotMoveOn, NamesNoFileThatItDidNotMake) {
+  const struct {
+    ProductId Model;
+    std::string Blocked;
+    std::vector<std::pair<std::string, std::string>> Chains;  // first file, the next name in it
+  } Cases[] = {{ProductIdDrimo, "x001.wav", {{"x000.wav", ""}}},
+               {ProductIdGanto, "xchan0_001.wav", {{"xchan0_000.wav", ""}, {"xchan1_000.wav", ""}}},
+               {ProductIdGanto,
+                "xchan1_001.wav",
+                {{"xchan0_000.wav", "xchan0_001.wav"}, {"xchan1_000.wav", ""}}}};
+  for (const auto& Case : Cases) {
+    Studio Host(Case.Model);
+    const size_t Streams = Case.Chains.size();
+    Host.StartReceiving(192000, std::vector<int32_t>(Streams, InputBlockSamples));
+    Host.Send(DspCmdSetIqWriterBufferMs, uint16_t{0});
+    Host.Limit(0, 0);
+    fs::create_directory(Case.Blocked);
+    ASSERT_EQ(Host.Record(RecTypeIq, "x000.wav"), 0);
+    Host.Push(IqBlocks(Streams));
+    ASSERT_TRUE(Host.BecomesIdle());
+    EXPECT_EQ(Host.Finish(), (Report{RecorderOpenFailed, 0, 1})) << Case.Blocked;
+
+    fs::remove(Case.Blocked);
+    const std::string Unrelated = MakeFile(Case.Blocked, IqBlockBytes);
+    Host.StartPump();
+    Host.OpenRx();
+    Host.Tune(300, 2000, DemodModeUsb);
+    for (const auto& [First, Next] : Case.Chains) {
+      const Wav File(First);
+      EXPECT_TRUE(File.Holds(IqBlockBytes)) << First;
+      EXPECT_EQ(File.Next(), Next) << First;
+      EXPECT_EQ(Host.Hear(First).size(), AudioBlockFrames) << First;
+    }
+    EXPECT_TRUE(SameBytes(ReadFile(Case.Blocked), Unrelated)) << Case.Blocked;
+  }
+}
+
 TEST_F(Recording, IsFinishedAfterStopAndByShutdownAndStartUp) {
   const std::function<void()> Endings[] = {
       [&] {

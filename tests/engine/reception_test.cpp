@@ -244,6 +244,20 @@ TEST_F(Reception, SwitchBytesActAsOffOrOn) {
   }
 }
 
+TEST_F(Reception, EcssHearsTheNewSideFromTheFirstStepAfterTheSwitch) {
+  Tune(DemodModeEcss, 2700);
+  const Signal Below = Carrier(0) + Carrier(-1000, 0.1);
+  const auto ToneInLaterHalf = [&](const std::vector<float>& Audio) {
+    return ToneAmplitude(std::span(Audio).last(AudioBlockFrames / 2), 1000);
+  };
+  Set(DspCmdSetEcssMode, EcssUsb);
+  const double Before = ToneInLaterHalf(Hear(Below, 6));
+  Set(DspCmdSetEcssMode, EcssLsb);
+  const double After = ToneInLaterHalf(Left(Host.Listen(Below)));
+  EXPECT_GT(After, 0.05);
+  EXPECT_LT(Before, After / 100);
+}
+
 TEST_F(Reception, AnUnknownEcssSideIsSilent) {
   Tune(DemodModeEcss, 2700);
   EXPECT_GT(Loudest(Hear(Am(0.5))), 0.1);

@@ -27,9 +27,10 @@ class ChannelDsp {
   /// The notches stay as they were designed for the old rate, until they are set again.
   void SetSampleRate(float Rate);
 
-  /// Which is 1 or 2.
+  /// Which is 1 or 2; any other selector does nothing.
   void SetNotch(int Which, bool On, int32_t FrequencyHz, int32_t BandWidthHz) {
-    (Which == 1 ? Notch1 : Notch2).Set(On, FrequencyHz, BandWidthHz, SampleRate);
+    if (Which == 1) Notch1.Set(On, FrequencyHz, BandWidthHz, SampleRate);
+    if (Which == 2) Notch2.Set(On, FrequencyHz, BandWidthHz, SampleRate);
   }
   void SetNoiseBlanker(bool On, float Threshold) { Blanker.Set(On, Threshold); }
 

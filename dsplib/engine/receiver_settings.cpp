@@ -62,8 +62,14 @@ void Receiver::SetRttyBfo(int32_t Frequency) {
 }
 
 void Receiver::SetEcssMode(uint32_t Side) {
-  if (Settings.Mode == DemodModeEcss && Side != Settings.EcssMode) ChangeMode(Settings, InputRate);
-  Settings.EcssMode = Side;
+  if (Side == Settings.EcssMode) return;
+  ModeSettings Next = Settings;
+  Next.EcssMode = Side;
+  if (Settings.Mode == DemodModeEcss) {
+    ChangeMode(Next, InputRate);
+  } else {
+    Settings = Next;
+  }
 }
 
 void Receiver::SetEcssBandWidths(int32_t EcssUsbBw, int32_t EcssLsbBw) {

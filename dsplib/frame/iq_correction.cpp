@@ -12,28 +12,28 @@ std::optional<Complex> ComputeKcorr(double Gain, double Phase) {
 }
 
 void IqCorrection::Reset() {
-  const std::lock_guard Lock(IqSettingsUpdating);
+  const auto Lock = LockSettings();
   Pending = {};
 }
 
 void IqCorrection::SetMode(const IqModeRecord& Record) {
-  const std::lock_guard Lock(IqSettingsUpdating);
+  const auto Lock = LockSettings();
   Pending.Mode = Record.Mode;
   Pending.IqCorrOn = Record.IqCorrOn != 0;
 }
 
 void IqCorrection::SetKcorr(Complex Factor) {
-  const std::lock_guard Lock(IqSettingsUpdating);
+  const auto Lock = LockSettings();
   Pending.Kcorr = Factor;
 }
 
-IqCorrection::Settings IqCorrection::TakeOverIqSettings() {
-  const std::lock_guard Lock(IqSettingsUpdating);
-  return Pending;
+void IqCorrection::TakeOverIqSettings() {
+  const std::unique_lock Lock(IqSettingsUpdating, std::try_to_lock);
+  if (Lock) Active = Pending;
 }
 
 void IqCorrection::ConvertIqStreams(std::span<Complex> A, std::span<Complex> B) {
-  const Settings Active = TakeOverIqSettings();
+  TakeOverIqSettings();
   if (Active.IqCorrOn) {
     for (Complex& Sample : B) Sample *= Active.Kcorr;
   }

@@ -20,6 +20,13 @@ class IqCorrection {
   void SetMode(const IqModeRecord& Record);
   void SetKcorr(Complex Factor);
 
+  /// What the setters hold while they write. The processing thread never waits for it: while it is
+  /// held, a pass keeps the settings of the pass before.
+  [[nodiscard]] std::unique_lock<std::mutex> LockSettings() {
+    return std::unique_lock(IqSettingsUpdating);
+  }
+
+  /// Processing thread.
   void ConvertIqStreams(std::span<Complex> A, std::span<Complex> B);
 
  private:
@@ -29,10 +36,11 @@ class IqCorrection {
     Complex Kcorr = 1;
   };
 
-  Settings TakeOverIqSettings();
+  void TakeOverIqSettings();
 
   std::mutex IqSettingsUpdating;
-  Settings Pending;
+  Settings Pending;  // guarded by IqSettingsUpdating
+  Settings Active;   // of the processing thread
 };
 
 }  // namespace noxa

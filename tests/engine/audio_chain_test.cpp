@@ -57,8 +57,8 @@ class AudioChain : public testing::Test {
 TEST_F(AudioChain, EveryStageAtOnce) {
   Set(DspCmdSetAgc, uint8_t{1}, AgcFast);
   Set(DspCmdSetAgcAutoThreshold, 100.0f);
-  Switch(DspCmdSetNrOn, 2);
-  Switch(DspCmdSetAutoNotchOn, 2);
+  Switch(DspCmdSetNrOn, 1);
+  Switch(DspCmdSetAutoNotchOn, 1);
   Set(DspCmdSetEqualizer, uint8_t{2},
       std::array{6.f, -3.f, 0.f, 2.f, -9.f, 4.f, 1.f, -2.f, 3.f, 5.f});
   EXPECT_TRUE(Agree(2));

@@ -22,7 +22,7 @@ class FmHost : public DspHost {
     StartReceiving(Rate);
     Send(DspCmdSetDemodMode, Rx0, int32_t{DemodModeWbfm});
     Send(DspCmdSetBandWidth, Rx0, 180000);
-    Send(DspCmdSetWBFmRds, Rx0, uint8_t{7});
+    Send(DspCmdSetWBFmRds, Rx0, uint8_t{1});
   }
 
   bool SeesPilot() { return Send(DspCmdGetWBFmStereo, Rx0).Bytes == "\1"; }

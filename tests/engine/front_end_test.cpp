@@ -50,6 +50,18 @@ TEST(FrontEnd, SnapshotFollowsThePlainBlankerAndNotches) {
   }
 }
 
+TEST(FrontEnd, ANotchSelectorOtherThanOneOrTwoChangesNothing) {
+  const Signal In = Tone(Block, 1000, Rate, 0.1) + Tone(Block, 0, 1, 0.05);
+  for (const int Which : {0, 3, -1}) {
+    const auto Channel = std::make_unique<ChannelDsp>(float{Rate});
+    Channel->SetNotch(Which, true, 1000, 100);
+    Channel->ProcessBlock(std::span(In).first<Block>());
+    Signal Snapshot(SpectrumBins);
+    Channel->CopySnapshot(std::span(Snapshot).first<SpectrumBins>());
+    EXPECT_TRUE(std::ranges::equal(std::span(Snapshot).last(Block), In)) << "selector " << Which;
+  }
+}
+
 /// A USB receiver that hears 1000 Hz above the channel's centre.
 class FrontEndCommands : public testing::Test {
  protected:

@@ -165,5 +165,21 @@ TEST(Rds, TheStationIsForgottenWhenTheReceiverLeavesIt) {
   }
 }
 
+TEST(Rds, IsDecodedOnlyWhileItsSwitchIsOne) {
+  FmHost Host(192000);
+  FmTransmitter Transmitter({.Rds = {EncodeRdsGroup({0x1234, 0, 0, Pair("Hi")})}}, 192000);
+  const std::string Heard = RdsReply(0x1234, u"Hi", u""), Nothing = RdsReply(0, u"", u"");
+  for (const uint8_t Value : {uint8_t{1}, uint8_t{0}, uint8_t{2}, uint8_t{255}}) {
+    Host.Send(DspCmdSetWBFmRds, Rx0, uint8_t{1});
+    for (int Block = 0; Block < 16 && Host.StationRds() != Heard; ++Block) {
+      Host.Feed(Broadcast(Transmitter, 1));
+    }
+    ASSERT_EQ(Host.StationRds(), Heard);
+    Host.Send(DspCmdSetWBFmRds, Rx0, Value);
+    Host.Feed(Broadcast(Transmitter, 1));
+    EXPECT_EQ(Host.StationRds(), Value == 1 ? Heard : Nothing) << "byte " << int(Value);
+  }
+}
+
 }  // namespace
 }  // namespace noxa::test

@@ -190,10 +190,72 @@ TEST_F(Reception, SquelchMutesAtItsThreshold) {
   const Signal Weak = Carrier(0, 0.001);
   Set(DspCmdSetSquelchThresholdLevel, -59.5f);
   EXPECT_GT(Loudest(Hear(Weak)), 0.001) << "while it is off";
-  Set(DspCmdSetSquelchOn, uint8_t{2});
+  Set(DspCmdSetSquelchOn, uint8_t{1});
   EXPECT_EQ(Loudest(Hear(Weak)), 0);
   Set(DspCmdSetSquelchThresholdLevel, -60.5f);
   EXPECT_GT(Loudest(Hear(Weak)), 0.001);
+}
+
+TEST_F(Reception, SquelchSwitchOtherThanOffOrOnMutesWhateverTheLevel) {
+  Tune(DemodModeCw, 500);
+  const auto SquelchFlag = [&] {
+    return Host.Send(DspCmdGetChannelSpectrum, 0)
+        .As<uint8_t>(offsetof(ChannelSpectrumReply, SquelchFlag));
+  };
+  const struct {
+    uint8_t SquelchOn;
+    bool Heard;
+    uint8_t Flag;
+  } Cases[] = {{0, true, 1}, {1, true, 0}, {2, false, 1}, {255, false, 1}};
+  for (const auto& Case : Cases) {
+    Set(DspCmdSetSquelchOn, Case.SquelchOn);
+    EXPECT_EQ(Loudest(Hear(Carrier(0))) > 0.1, Case.Heard) << int(Case.SquelchOn);
+    EXPECT_EQ(SquelchFlag(), Case.Flag) << int(Case.SquelchOn);
+  }
+}
+
+// Each switch byte acts either as 0 or as 1; which one, its command says.
+TEST_F(Reception, SwitchBytesActAsOffOrOn) {
+  const struct {
+    uint32_t Code;
+    DemodMode Mode;
+    std::string Rest;  // of the record, after the switch
+    bool AnyNonZeroIsOn;
+  } Switches[] = {
+      {DspCmdSetNrOn, DemodModeUsb, "", false},
+      {DspCmdSetAutoNotchOn, DemodModeUsb, "", false},
+      {DspCmdSetCwResonator, DemodModeCw, Pack(50), false},
+      {DspCmdSetAgc, DemodModeUsb, Pack(uint32_t{AgcFast}), false},
+      {DspCmdSetEqualizer, DemodModeUsb, Pack(std::array<float, EqualizerBands>{9, 9, 9}), true},
+  };
+  const Signal Input = Carrier(0) + Carrier(1000, 0.1) + Noise(StepSamples(), 0.01);
+  for (const auto& Switch : Switches) {
+    SCOPED_TRACE(testing::Message() << "command " << Switch.Code);
+    const auto Heard = [&](uint8_t Value) {
+      Tune(Switch.Mode, 2700);
+      Host.Send(Switch.Code, Pack(Rx0, Value) + Switch.Rest);
+      return Hear(Input, 3);
+    };
+    const std::vector<float> Off = Heard(0), On = Heard(1);
+    ASSERT_NE(Off, On);
+    for (const uint8_t Value : {uint8_t{2}, uint8_t{255}}) {
+      EXPECT_TRUE(Heard(Value) == (Switch.AnyNonZeroIsOn ? On : Off)) << "byte " << int(Value);
+    }
+  }
+}
+
+TEST_F(Reception, EcssHearsTheNewSideFromTheFirstStepAfterTheSwitch) {
+  Tune(DemodModeEcss, 2700);
+  const Signal Below = Carrier(0) + Carrier(-1000, 0.1);
+  const auto ToneInLaterHalf = [&](const std::vector<float>& Audio) {
+    return ToneAmplitude(std::span(Audio).last(AudioBlockFrames / 2), 1000);
+  };
+  Set(DspCmdSetEcssMode, EcssUsb);
+  const double Before = ToneInLaterHalf(Hear(Below, 6));
+  Set(DspCmdSetEcssMode, EcssLsb);
+  const double After = ToneInLaterHalf(Left(Host.Listen(Below)));
+  EXPECT_GT(After, 0.05);
+  EXPECT_LT(Before, After / 100);
 }
 
 TEST_F(Reception, AnUnknownEcssSideIsSilent) {

@@ -4,6 +4,7 @@
 #include <numbers>
 #include <thread>
 
+#include "tests/audio/studio.h"
 #include "tests/support/dsp_host.h"
 #include "tests/support/signals.h"
 
@@ -181,6 +182,24 @@ TEST_F(Outputs, AreListedByName) {
   EXPECT_EQ(Host.Send(DspCmdGetAudioOutDevices).Bytes,
             Pack(uint8_t{4}, "Simulated sound card 0", "Simulated sound card 1",
                  "Simulated sound card 2", "Simulated sound card 3"));
+}
+
+TEST(PlayedOutputs, ReachAReceiversOwnCardEachBlockOnceAndInOrder) {
+  setenv("NOXA_SOUND_CARD_FOLDER", ".", 1);
+  Studio Host;
+  // More than the cards hold, so that the pump has to wait for both.
+  constexpr size_t Blocks = 16;
+  WriteFile("ramp.wav", HeaderOf({}) + IqBytes(Ramp(0, Blocks * Block)));
+  Host.StartPump(true);
+  Host.Send(DspCmdOpenRx, OpenRxRecord{Rx0, 1, 1, RxOutIq192k});
+  Host.Send(DspCmdSetRxOutVolume, RxOutVolumeRecord{Rx0, 1, 1, 1});
+  ASSERT_EQ(Host.Play("ramp.wav"), 0);
+  ASSERT_TRUE(Host.PlaybackEnds());
+
+  std::vector<long> Starts;
+  for (size_t N = 0; N < Blocks; ++N) Starts.push_back(long(N * Block));
+  EXPECT_EQ(BlockStarts(Card(1).Frames), Starts);
+  EXPECT_EQ(Card(0).Frames.size(), Blocks * AudioBlockFrames) << "the main output";
 }
 
 class TwoStreams : public Outputs {

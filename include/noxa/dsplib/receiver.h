@@ -48,18 +48,18 @@ enum DspReceiverCommand {
   DspCmdSetAgcAutoThreshold = 141,
   /// Makes the AGC of every receiver forget its peak.
   DspCmdResetAgc = 137,
-  /// RxByteRecord: nonzero is on.
+  /// RxByteRecord: 0 is off and 1 on; any other value mutes the receiver.
   DspCmdSetSquelchOn = 104,
   /// RxFloatRecord: dB on the S-meter's scale, -110 at first.
   DspCmdSetSquelchThresholdLevel = 94,
 
-  /// RxByteRecord: nonzero switches the noise reduction on.
+  /// RxByteRecord: only 1 switches the noise reduction on.
   DspCmdSetNrOn = 81,
   /// RxFloatRecord: 0.9999 at first.
   DspCmdSetNrLeak = 83,
   /// RxFloatRecord: 0.0001 at first.
   DspCmdSetNrStep = 84,
-  /// RxByteRecord: nonzero switches the automatic notch on.
+  /// RxByteRecord: only 1 switches the automatic notch on.
   DspCmdSetAutoNotchOn = 82,
   /// RxFloatRecord: 0.9999 at first.
   DspCmdSetAutoNotchLeak = 85,
@@ -72,7 +72,7 @@ enum DspReceiverCommand {
   DspCmdSetWBFmDeemphasis = 48,
   /// RxByteRecord: nonzero forces mono.
   DspCmdSetWBFmMono = 121,
-  /// RxByteRecord: nonzero switches RDS decoding on.
+  /// RxByteRecord: only 1 switches RDS decoding on; any other value clears the station's record.
   DspCmdSetWBFmRds = 122,
   /// RxTarget -> uint8_t, 1 while there is a stereo pilot.
   DspCmdGetWBFmStereo = 47,
@@ -150,7 +150,7 @@ NOXA_ASSERT_SIZE(FilterFreqRecord, 16);
 
 typedef struct EqualizerRecord {
   RxTarget Target;
-  uint8_t EqualizerOn;
+  uint8_t EqualizerOn;           ///< Nonzero is on.
   float GainDb[EqualizerBands];  ///< Octaves from 31 Hz up.
 } EqualizerRecord;
 NOXA_ASSERT_SIZE(EqualizerRecord, 49);
@@ -165,7 +165,7 @@ NOXA_ASSERT_SIZE(CwRecord, 17);
 
 typedef struct CwResonatorRecord {
   RxTarget Target;
-  uint8_t On;
+  uint8_t On;               ///< Only 1 is on.
   int32_t CwResQfactorIdx;  ///< 0 (wide) to 100 (sharp).
 } CwResonatorRecord;
 NOXA_ASSERT_SIZE(CwResonatorRecord, 13);
@@ -222,7 +222,7 @@ NOXA_ASSERT_SIZE(NotchRecord, 13);
 
 typedef struct NoiseBlankerRecord {
   uint32_t ChannelIdx;
-  uint8_t On;
+  uint8_t On;        ///< Nonzero is on.
   int32_t Strength;  ///< 0 blanks above 10 times the mean magnitude; 1000 blanks everything.
 } NoiseBlankerRecord;
 NOXA_ASSERT_SIZE(NoiseBlankerRecord, 9);

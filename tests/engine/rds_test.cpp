@@ -165,7 +165,7 @@ TEST(Rds, TheStationIsForgottenWhenTheReceiverLeavesIt) {
   }
 }
 
-TEST(Rds, IsDecodedOnlyWhileItsSwitchIsOne) {
+TEST(Rds, IsDecodedWhileItsSwitchIsNotZero) {
   FmHost Host(192000);
   FmTransmitter Transmitter({.Rds = {EncodeRdsGroup({0x1234, 0, 0, Pair("Hi")})}}, 192000);
   const std::string Heard = RdsReply(0x1234, u"Hi", u""), Nothing = RdsReply(0, u"", u"");
@@ -177,7 +177,7 @@ TEST(Rds, IsDecodedOnlyWhileItsSwitchIsOne) {
     ASSERT_EQ(Host.StationRds(), Heard);
     Host.Send(DspCmdSetWBFmRds, Rx0, Value);
     Host.Feed(Broadcast(Transmitter, 1));
-    EXPECT_EQ(Host.StationRds(), Value == 1 ? Heard : Nothing) << "byte " << int(Value);
+    EXPECT_EQ(Host.StationRds(), Value != 0 ? Heard : Nothing) << "byte " << int(Value);
   }
 }
 

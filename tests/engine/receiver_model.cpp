@@ -109,7 +109,7 @@ void ReceiverModel::Send(uint32_t Code, std::string_view Record) {
       Cw = Unpack<CwRecord>(Record);
       return DesignPassband();
     case DspCmdSetCwResonator:
-      ResonatorOn = Byte(0) == 1;
+      ResonatorOn = Byte(0);
       return DesignResonators(std::clamp(Int(1), 0, 100));
     case DspCmdSetRttyBfo:
       RttyBfo = Int(0);
@@ -138,10 +138,10 @@ void ReceiverModel::Send(uint32_t Code, std::string_view Record) {
       LimiterLevel = 0.1;
       return;
     case DspCmdSetNrOn:
-      NrOn = Byte(0) == 1;
+      NrOn = Byte(0);
       return;
     case DspCmdSetAutoNotchOn:
-      NotchOn = Byte(0) == 1;
+      NotchOn = Byte(0);
       return;
     case DspCmdSetNrLeak:
     case DspCmdSetAutoNotchLeak:

@@ -161,6 +161,25 @@ TEST_F(ReceiverOnItsOwn, FlagsTellOfClippingAndOfAnOpenSquelch) {
   EXPECT_TRUE(Rx->GetSquelchFlag());
 }
 
+// The commands pass 0 or 1; any other value keeps the receiver quiet.
+TEST_F(ReceiverOnItsOwn, ASquelchSwitchOtherThanOffOrOnMutesWhateverTheLevel) {
+  Open(DemodModeAm);
+  const Signal Input = Carrier(3, 0, 0.5) + Carrier(3, 1000, 0.1);
+  const struct {
+    uint8_t SquelchOn;
+    bool Heard, Flag;
+  } Cases[] = {{0, true, true}, {1, true, false}, {2, false, true}, {255, false, true}};
+  for (const auto& Case : Cases) {
+    Rx->Meter.SetSquelchOn(Case.SquelchOn);
+    Feed(Input);
+    double Loudest = 0;
+    for (const Complex Frame : Output(RxOutAudio48k))
+      Loudest = std::max(Loudest, double(abs(Frame)));
+    EXPECT_EQ(Loudest > 0.01, Case.Heard) << int(Case.SquelchOn);
+    EXPECT_EQ(Rx->GetSquelchFlag(), Case.Flag) << int(Case.SquelchOn);
+  }
+}
+
 TEST_F(ReceiverOnItsOwn, HistoriesHoldTheNewestSamplesOldestFirst) {
   Open(DemodModeUsb);
   Signal Audio, Tuned;

@@ -196,21 +196,16 @@ TEST_F(Reception, SquelchMutesAtItsThreshold) {
   EXPECT_GT(Loudest(Hear(Weak)), 0.001);
 }
 
-TEST_F(Reception, SquelchSwitchOtherThanOffOrOnMutesWhateverTheLevel) {
+TEST_F(Reception, ANonZeroSquelchByteSwitchesTheSquelchOn) {
   Tune(DemodModeCw, 500);
   const auto SquelchFlag = [&] {
     return Host.Send(DspCmdGetChannelSpectrum, 0)
         .As<uint8_t>(offsetof(ChannelSpectrumReply, SquelchFlag));
   };
-  const struct {
-    uint8_t SquelchOn;
-    bool Heard;
-    uint8_t Flag;
-  } Cases[] = {{0, true, 1}, {1, true, 0}, {2, false, 1}, {255, false, 1}};
-  for (const auto& Case : Cases) {
-    Set(DspCmdSetSquelchOn, Case.SquelchOn);
-    EXPECT_EQ(Loudest(Hear(Carrier(0))) > 0.1, Case.Heard) << int(Case.SquelchOn);
-    EXPECT_EQ(SquelchFlag(), Case.Flag) << int(Case.SquelchOn);
+  for (const uint8_t SquelchOn : {0, 1, 2, 255}) {
+    Set(DspCmdSetSquelchOn, SquelchOn);
+    EXPECT_GT(Loudest(Hear(Carrier(0))), 0.1) << int(SquelchOn);
+    EXPECT_EQ(SquelchFlag(), SquelchOn == 0) << "open while on: " << int(SquelchOn);
   }
 }
 
@@ -222,9 +217,9 @@ TEST_F(Reception, SwitchBytesActAsOffOrOn) {
     std::string Rest;  // of the record, after the switch
     bool AnyNonZeroIsOn;
   } Switches[] = {
-      {DspCmdSetNrOn, DemodModeUsb, "", false},
-      {DspCmdSetAutoNotchOn, DemodModeUsb, "", false},
-      {DspCmdSetCwResonator, DemodModeCw, Pack(50), false},
+      {DspCmdSetNrOn, DemodModeUsb, "", true},
+      {DspCmdSetAutoNotchOn, DemodModeUsb, "", true},
+      {DspCmdSetCwResonator, DemodModeCw, Pack(50), true},
       {DspCmdSetAgc, DemodModeUsb, Pack(uint32_t{AgcFast}), false},
       {DspCmdSetEqualizer, DemodModeUsb, Pack(std::array<float, EqualizerBands>{9, 9, 9}), true},
   };

@@ -24,7 +24,7 @@ void CmdSetWBFmDeemphasis(Receiver& Rx, RxByteRecord Record) {
 
 void CmdSetWBFmMono(Receiver& Rx, RxByteRecord Record) { Rx.Wbfm.SetMono(Record.Value != 0); }
 
-void CmdSetWBFmRds(Receiver& Rx, RxByteRecord Record) { Rx.Wbfm.SetRds(Record.Value == 1); }
+void CmdSetWBFmRds(Receiver& Rx, RxByteRecord Record) { Rx.Wbfm.SetRds(Record.Value != 0); }
 
 int CmdGetWBFmStereo(DspLibrary& Library, Command& Call) {
   const auto Rx = Library.FindReceiver(Call.Read<RxTarget>());

@@ -50,7 +50,7 @@ void CmdSetCw(Receiver& Rx, CwRecord Record) {
 }
 
 void CmdSetCwResonator(Receiver& Rx, CwResonatorRecord Record) {
-  Rx.SetCwResonator(Record.On == 1, Record.CwResQfactorIdx);
+  Rx.SetCwResonator(Record.On != 0, Record.CwResQfactorIdx);
 }
 
 void CmdSetRttyBfo(Receiver& Rx, RxIntRecord Record) { Rx.SetRttyBfo(Record.Value); }
@@ -89,20 +89,23 @@ int CmdResetAgc(DspLibrary& Library, Command&) {
   return 0;
 }
 
-void CmdSetSquelchOn(Receiver& Rx, RxByteRecord Record) { Rx.Meter.SetSquelchOn(Record.Value); }
+// The host's nonzero byte is 1: the meter would mute for good on any other value.
+void CmdSetSquelchOn(Receiver& Rx, RxByteRecord Record) {
+  Rx.Meter.SetSquelchOn(Record.Value != 0);
+}
 
 void CmdSetSquelchThresholdLevel(Receiver& Rx, RxFloatRecord Record) {
   Rx.Meter.SetSquelchThreshold(Record.Value);
 }
 
-void CmdSetNrOn(Receiver& Rx, RxByteRecord Record) { Rx.Chain.Reducer.SetNrOn(Record.Value == 1); }
+void CmdSetNrOn(Receiver& Rx, RxByteRecord Record) { Rx.Chain.Reducer.SetNrOn(Record.Value != 0); }
 
 void CmdSetNrLeak(Receiver& Rx, RxFloatRecord Record) { Rx.Chain.Reducer.SetNrLeak(Record.Value); }
 
 void CmdSetNrStep(Receiver& Rx, RxFloatRecord Record) { Rx.Chain.Reducer.SetNrStep(Record.Value); }
 
 void CmdSetAutoNotchOn(Receiver& Rx, RxByteRecord Record) {
-  Rx.Chain.Notch.SetAutoNotchOn(Record.Value == 1);
+  Rx.Chain.Notch.SetAutoNotchOn(Record.Value != 0);
 }
 
 void CmdSetAutoNotchLeak(Receiver& Rx, RxFloatRecord Record) {

@@ -48,18 +48,18 @@ enum DspReceiverCommand {
   DspCmdSetAgcAutoThreshold = 141,
   /// Makes the AGC of every receiver forget its peak.
   DspCmdResetAgc = 137,
-  /// RxByteRecord: 0 is off and 1 on; any other value mutes the receiver.
+  /// RxByteRecord: nonzero is on.
   DspCmdSetSquelchOn = 104,
   /// RxFloatRecord: dB on the S-meter's scale, -110 at first.
   DspCmdSetSquelchThresholdLevel = 94,
 
-  /// RxByteRecord: only 1 switches the noise reduction on.
+  /// RxByteRecord: nonzero switches the noise reduction on.
   DspCmdSetNrOn = 81,
   /// RxFloatRecord: 0.9999 at first.
   DspCmdSetNrLeak = 83,
   /// RxFloatRecord: 0.0001 at first.
   DspCmdSetNrStep = 84,
-  /// RxByteRecord: only 1 switches the automatic notch on.
+  /// RxByteRecord: nonzero switches the automatic notch on.
   DspCmdSetAutoNotchOn = 82,
   /// RxFloatRecord: 0.9999 at first.
   DspCmdSetAutoNotchLeak = 85,
@@ -72,7 +72,7 @@ enum DspReceiverCommand {
   DspCmdSetWBFmDeemphasis = 48,
   /// RxByteRecord: nonzero forces mono.
   DspCmdSetWBFmMono = 121,
-  /// RxByteRecord: only 1 switches RDS decoding on; any other value clears the station's record.
+  /// RxByteRecord: nonzero switches RDS decoding on; 0 also clears the station's record.
   DspCmdSetWBFmRds = 122,
   /// RxTarget -> uint8_t, 1 while there is a stereo pilot.
   DspCmdGetWBFmStereo = 47,
@@ -165,7 +165,7 @@ NOXA_ASSERT_SIZE(CwRecord, 17);
 
 typedef struct CwResonatorRecord {
   RxTarget Target;
-  uint8_t On;               ///< Only 1 is on.
+  uint8_t On;               ///< Nonzero is on.
   int32_t CwResQfactorIdx;  ///< 0 (wide) to 100 (sharp).
 } CwResonatorRecord;
 NOXA_ASSERT_SIZE(CwResonatorRecord, 13);

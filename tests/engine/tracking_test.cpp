@@ -4,10 +4,12 @@
 
 #include <memory>
 #include <numbers>
+#include <span>
 #include <string>
 
 #include "dsplib/engine/receiver.h"
 #include "tests/engine/carrier_model.h"
+#include "tests/support/environment.h"
 #include "tests/support/signals.h"
 
 namespace noxa::test {
@@ -103,10 +105,12 @@ TEST_F(CarrierTracking, FollowsItsModelThroughPullInSwitchAndRetune) {
     uint32_t Speed;
     double First, Second;  // Hz from the tuning
   } Cases[] = {
-      {DemodModeSam, 5000, 1, 200, 0, 300, -80},  {DemodModeEcss, 2700, 1, 200, 1, -300, 75},
-      {DemodModeSam, 5000, 1, 300, 2, 300, -110}, {DemodModeSam, 5000, 0, 200, 2, 60, -45},
+      {DemodModeSam, 5000, 1, 200, 0, 300, -80},  {DemodModeSam, 5000, 0, 200, 2, 60, -45},
+      {DemodModeEcss, 2700, 1, 200, 1, -300, 75}, {DemodModeSam, 5000, 1, 300, 2, 300, -110},
       {DemodModeEcss, 2700, 0, 400, 1, 150, -80}, {DemodModeSam, 3000, 0, 200, 0, -70, 40}};
-  for (const auto& Case : Cases) {
+  // Under emulation the model is slow; one case of each type holds the kernels of x86.
+  const size_t Count = OnWindows ? 2 : std::size(Cases);
+  for (const auto& Case : std::span(Cases).first(Count)) {
     SCOPED_TRACE(testing::Message() << "mode " << Case.Mode << ", type " << Case.FilterType
                                     << ", speed " << Case.Speed);
     Open(Case.Mode, Case.BandWidth);

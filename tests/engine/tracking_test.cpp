@@ -41,6 +41,9 @@ class Station {
 
 class CarrierTracking : public testing::Test {
  protected:
+  // Float and double part by 1e-5 Hz at most, with the kernels of either instruction set.
+  static constexpr double ToleranceHz = 1e-4;
+
   /// The tracker of a receiver on a 192 kHz channel. One step fills the carrier filters' history
   /// first: on its nearly silent first samples float and double part ways.
   void Open(DemodMode Mode, int BandWidth) {
@@ -76,7 +79,7 @@ class CarrierTracking : public testing::Test {
       const auto Hz = Rx->Tracker.TrackSamCarrier(Block, 1);
       const double Wanted = Model.Track(Block, 1);
       const CarrierModel::Loop& Loop = Model.State();
-      if (!Hz || std::abs(*Hz - Wanted) > 1e-4) {
+      if (!Hz || std::abs(*Hz - Wanted) > ToleranceHz) {
         return testing::AssertionFailure()
                << "step " << Step << ": " << (Hz ? *Hz : NAN) << " Hz instead of " << Wanted
                << ", with an error of " << Loop.FreqError << " Hz, a correction of "

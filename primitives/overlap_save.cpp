@@ -11,7 +11,9 @@ constexpr size_t SmallestFft = 256;
 
 OverlapSave::OverlapSave(size_t FftSize, const KernelSet& Kernels)
     : Kernels(&Kernels), FftSize(FftSize), FrameSpectrum(2 * FftSize), WorkSpectrum(2 * FftSize) {
-  for (size_t Size = FftSize; Size >= SmallestFft; Size /= 2) Plans.emplace_back(Size, Kernels);
+  for (size_t Size = FftSize; Size >= SmallestFft; Size /= 2) {
+    Plans.push_back(SharedFftPlan(Size, Kernels));
+  }
 }
 
 OverlapSave::Response OverlapSave::Design(std::span<const Complex> Taps) const {
@@ -19,12 +21,12 @@ OverlapSave::Response OverlapSave::Design(std::span<const Complex> Taps) const {
   std::ranges::copy(Taps, Padded.begin());
   Response Filter;
   Filter.Bins.resize(2 * FftSize);
-  Kernels->Analyse(Plans[0].Tables(), nullptr, 0, Padded.data(), Filter.Bins.data());
+  Kernels->Analyse(Plans[0]->Tables(), nullptr, 0, Padded.data(), Filter.Bins.data());
   return Filter;
 }
 
 void OverlapSave::OverlapInput(std::span<const Complex> New, std::span<Complex> History) noexcept {
-  Kernels->Analyse(Plans[0].Tables(), History.data(), History.size(), New.data(),
+  Kernels->Analyse(Plans[0]->Tables(), History.data(), History.size(), New.data(),
                    FrameSpectrum.data());
   const auto Kept = New.last(std::min(New.size(), History.size()));
   std::ranges::copy(Kept, std::shift_left(History.begin(), History.end(), std::ssize(Kept)));
@@ -37,14 +39,14 @@ Complex OverlapSave::FrameBin(size_t K) const noexcept {
 
 void OverlapSave::FftFilter(const Response& Filter, float Gain, std::span<Complex> Out) noexcept {
   const size_t Factor = FftSize / Out.size();
-  Kernels->Convolve(Plans[std::countr_zero(Factor)].Tables(), FrameSpectrum.data(),
+  Kernels->Convolve(Plans[std::countr_zero(Factor)]->Tables(), FrameSpectrum.data(),
                     Filter.Bins.data(), Factor, Gain / float(FftSize), WorkSpectrum.data(),
                     Out.data());
 }
 
 void OverlapSave::FilterPairs(const Response& Direct, const Response& Mirrored,
                               std::span<Complex> Out) noexcept {
-  Kernels->ConvolvePairs(Plans[0].Tables(), FrameSpectrum.data(), Direct.Bins.data(),
+  Kernels->ConvolvePairs(Plans[0]->Tables(), FrameSpectrum.data(), Direct.Bins.data(),
                          Mirrored.Bins.data(), WorkSpectrum.data(), Out.data());
 }
 

@@ -42,7 +42,7 @@ class OverlapSave {
  private:
   const KernelSet* Kernels;
   size_t FftSize;
-  std::vector<FftPlan> Plans;  // for FftSize, half of it, and so on
+  std::vector<std::shared_ptr<const FftPlan>> Plans;  // for FftSize, half of it, and so on: shared
   AlignedVector<float> FrameSpectrum;
   AlignedVector<float> WorkSpectrum;
 };

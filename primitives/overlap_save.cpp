@@ -50,14 +50,25 @@ void OverlapSave::FilterPairs(const Response& Direct, const Response& Mirrored,
                          Mirrored.Bins.data(), WorkSpectrum.data(), Out.data());
 }
 
+AudioFir::Design AudioFir::DesignTaps(std::span<const float> Taps, const KernelSet& Kernels) {
+  return DesignWith(OverlapSave(FramePairs, Kernels), Taps);
+}
+
 AudioFir::AudioFir(std::span<const float> Taps, const KernelSet& Kernels)
     : Frames(FramePairs, Kernels) {
   SetTaps(Taps);
 }
 
+AudioFir::AudioFir(std::shared_ptr<const Design> Taps, const KernelSet& Kernels)
+    : Frames(FramePairs, Kernels), Filter(std::move(Taps)) {}
+
+void AudioFir::SetTaps(std::span<const float> Taps) {
+  Filter = std::make_shared<const Design>(DesignWith(Frames, Taps));
+}
+
 // Even taps weigh both samples of a pair alike. Odd taps lead from the even sample to the odd one
 // of the same pair, and from the odd sample to the even one of the next.
-void AudioFir::SetTaps(std::span<const float> Taps) {
+AudioFir::Design AudioFir::DesignWith(const OverlapSave& Frames, std::span<const float> Taps) {
   const auto Tap = [&](size_t N) { return N < Taps.size() ? Taps[N] / FramePairs : 0; };
   std::vector<Complex> OnPairs, OnConjugates;
   for (size_t N = 0; N <= MaxTaps; N += 2) {
@@ -65,15 +76,16 @@ void AudioFir::SetTaps(std::span<const float> Taps) {
     OnPairs.emplace_back(Tap(N), (After - Before) / 2);
     OnConjugates.emplace_back(0, (After + Before) / 2);
   }
-  OverlapSave::Response NewDirect = Frames.Design(OnPairs);
-  Mirrored = Frames.Design(OnConjugates);
-  Direct = std::move(NewDirect);
+  Design Made;
+  Made.Direct = Frames.Design(OnPairs);
+  Made.Mirrored = Frames.Design(OnConjugates);
+  return Made;
 }
 
 void AudioFir::Process(std::span<float, AudioBlockFrames> Audio) noexcept {
   const std::span Pairs(reinterpret_cast<Complex*>(Audio.data()), Audio.size() / 2);
   Frames.OverlapInput(Pairs, History);
-  Frames.FilterPairs(Direct, Mirrored, Work);
+  Frames.FilterPairs(Filter->Direct, Filter->Mirrored, Work);
   std::ranges::copy(std::span(Work).last(Pairs.size()), Pairs.begin());
 }
 

@@ -12,7 +12,7 @@ constinit bool RegistryGone = false;
 struct Registry {
   ~Registry() { RegistryGone = true; }
 
-  std::mutex Busy;  // taken by the thread that builds stages, for a look-up or a change of Tables
+  std::mutex Busy;  // by the threads that build and free stages, for each look-up or change
   std::map<SharedTableKey, std::weak_ptr<const void>> Tables;
 };
 

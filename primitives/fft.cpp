@@ -2,6 +2,8 @@
 
 #include <numbers>
 
+#include "primitives/shared_table.h"
+
 namespace noxa {
 namespace {
 
@@ -29,6 +31,7 @@ FftPlan::FftPlan(size_t Size, const KernelSet& Kernels)
     AddTwiddles(RowOrder.size(), FftRadix, RowOrder.size() * FftRadix);
     RowOrder = Interleave(RowOrder, FftRadix);
   }
+  Twiddles = std::vector(Twiddles.begin(), Twiddles.end());  // growing them left up to half unused
 }
 
 /// exp(-j 2 pi K N / Period) for each K below Count and, within that, each N below Radix.
@@ -39,6 +42,10 @@ void FftPlan::AddTwiddles(size_t Count, size_t Radix, size_t Period) {
           std::polar(1.0, -2 * std::numbers::pi * double(K * N) / double(Period)));
     }
   }
+}
+
+std::shared_ptr<const FftPlan> SharedFftPlan(size_t Size, const KernelSet& Kernels) {
+  return ShareTable<FftPlan>(Size, Kernels, [&] { return FftPlan(Size, Kernels); });
 }
 
 }  // namespace noxa

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -9,6 +10,7 @@
 namespace noxa {
 
 /// The tables for transforms of one size, a power of two from 256 to 16384, by one set of kernels.
+/// SharedFftPlan makes each once.
 class FftPlan {
  public:
   FftPlan(size_t Size, const KernelSet& Kernels);
@@ -24,20 +26,23 @@ class FftPlan {
   std::vector<uint16_t> RowOrder = {0};
 };
 
+/// The plan that every user of this size and kernel set reads.
+std::shared_ptr<const FftPlan> SharedFftPlan(size_t Size, const KernelSet& Kernels);
+
 /// The unscaled complex forward transform.
 class Fft {
  public:
   explicit Fft(size_t Size, const KernelSet& Kernels = FastestKernels())
-      : Kernels(&Kernels), Plan(Size, Kernels), Work(2 * Size) {}
+      : Kernels(&Kernels), Plan(SharedFftPlan(Size, Kernels)), Work(2 * Size) {}
 
   /// In may be Out.
   void Forward(std::span<const Complex> In, std::span<Complex> Out) noexcept {
-    Kernels->Transform(Plan.Tables(), In.data(), Work.data(), Out.data());
+    Kernels->Transform(Plan->Tables(), In.data(), Work.data(), Out.data());
   }
 
  private:
   const KernelSet* Kernels;
-  FftPlan Plan;
+  std::shared_ptr<const FftPlan> Plan;
   AlignedVector<float> Work;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <span>
 
 #include "primitives/overlap_save.h"
@@ -10,8 +11,16 @@ namespace noxa {
 /// starting with the first. It gathers its input, since transforms pay off on long runs only.
 class FftDecimator {
  public:
+  using Response = OverlapSave::Response;
+
+  /// The taps as a decimator with these kernels applies them. Decimators may share one.
+  static Response Design(std::span<const float> Taps, const KernelSet& Kernels = FastestKernels());
+
   /// MaxInput is the most that is gathered between two flushes.
   FftDecimator(std::span<const float> Taps, size_t MaxInput,
+               const KernelSet& Kernels = FastestKernels());
+  /// Filter is a Design for the same kernels.
+  FftDecimator(std::shared_ptr<const Response> Filter, size_t MaxInput,
                const KernelSet& Kernels = FastestKernels());
 
   /// Room for the next inputs, an even number, which the caller fills.
@@ -24,7 +33,7 @@ class FftDecimator {
   static constexpr size_t FftSize = 1024, MaxTaps = 256, NewSamples = FftSize - MaxTaps;
 
   OverlapSave Frames;
-  OverlapSave::Response Filter;
+  std::shared_ptr<const Response> Filter;
   AlignedVector<Complex> Line;  // the delay line, then the input, in whole frames
   AlignedVector<Complex> Filtered = AlignedVector<Complex>(FftSize / 2);
   size_t Gathered = 0;

@@ -2,6 +2,12 @@
 
 #include "primitives/simd/variants.h"
 
+#ifdef NOXA_KERNEL_CHOICE
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#endif
+
 namespace noxa {
 namespace {
 
@@ -16,6 +22,24 @@ size_t CountSupported() {
   return Avx512 ? 3 : 2;
 }
 
+#ifdef NOXA_KERNEL_CHOICE
+/// Test builds only: NOXA_KERNELS names the set to run (SSE2, AVX2 or AVX512), so that one machine
+/// also proves the slower sets. A name that this processor cannot run, or that names no set, ends
+/// the process, so that a test never passes on a set other than the one it asked for.
+const KernelSet& ChosenKernels() {
+  const auto Supported = SupportedKernels();
+  const char* const Wanted = std::getenv("NOXA_KERNELS");
+  if (!Wanted || !*Wanted) return *Supported.back();
+  for (const KernelSet* Kernels : Supported) {
+    if (std::strcmp(Kernels->Name, Wanted) == 0) return *Kernels;
+  }
+  std::fprintf(stderr, "NOXA_KERNELS=%s, but this processor runs only:", Wanted);
+  for (const KernelSet* Kernels : Supported) std::fprintf(stderr, " %s", Kernels->Name);
+  std::fprintf(stderr, "\n");
+  std::abort();
+}
+#endif
+
 }  // namespace
 
 std::span<const KernelSet* const> SupportedKernels() noexcept {
@@ -23,6 +47,13 @@ std::span<const KernelSet* const> SupportedKernels() noexcept {
   return std::span(Variants).first(Count);
 }
 
-const KernelSet& FastestKernels() noexcept { return *SupportedKernels().back(); }
+const KernelSet& FastestKernels() noexcept {
+#ifdef NOXA_KERNEL_CHOICE
+  static const KernelSet& Chosen = ChosenKernels();
+  return Chosen;
+#else
+  return *SupportedKernels().back();
+#endif
+}
 
 }  // namespace noxa

@@ -98,6 +98,7 @@ struct KernelSet {
 /// Those that this processor and its operating system can run, slowest first.
 std::span<const KernelSet* const> SupportedKernels() noexcept;
 
+/// The last of those; a test build may choose another of them instead (kernel_set.cpp).
 const KernelSet& FastestKernels() noexcept;
 
 }  // namespace noxa

@@ -1,6 +1,7 @@
 // FIR filters run as products of spectra.
 #pragma once
 
+#include <memory>
 #include <span>
 #include <vector>
 
@@ -42,7 +43,7 @@ class OverlapSave {
  private:
   const KernelSet* Kernels;
   size_t FftSize;
-  std::vector<FftPlan> Plans;  // for FftSize, half of it, and so on
+  std::vector<std::shared_ptr<const FftPlan>> Plans;  // for FftSize, half of it, and so on: shared
   AlignedVector<float> FrameSpectrum;
   AlignedVector<float> WorkSpectrum;
 };
@@ -53,7 +54,19 @@ class AudioFir {
  public:
   static constexpr size_t MaxTaps = 1024;
 
+  /// The taps as a filter with these kernels applies them. Filters may share one.
+  class Design {
+    friend AudioFir;
+    OverlapSave::Response Direct, Mirrored;
+  };
+
+  static Design DesignTaps(std::span<const float> Taps,
+                           const KernelSet& Kernels = FastestKernels());
+
   explicit AudioFir(std::span<const float> Taps, const KernelSet& Kernels = FastestKernels());
+  /// Taps is a Design for the same kernels.
+  explicit AudioFir(std::shared_ptr<const Design> Taps,
+                    const KernelSet& Kernels = FastestKernels());
 
   /// The delay line runs on.
   void SetTaps(std::span<const float> Taps);
@@ -62,8 +75,10 @@ class AudioFir {
  private:
   static constexpr size_t FramePairs = (MaxTaps + AudioBlockFrames) / 2;
 
+  static Design DesignWith(const OverlapSave& Frames, std::span<const float> Taps);
+
   OverlapSave Frames;
-  OverlapSave::Response Direct, Mirrored;
+  std::shared_ptr<const Design> Filter;
   AlignedVector<Complex> History = AlignedVector<Complex>(MaxTaps / 2);
   AlignedVector<Complex> Work = AlignedVector<Complex>(FramePairs);
 };

@@ -4,6 +4,7 @@
 
 #include "primitives/filter_design.h"
 #include "primitives/kernels.h"
+#include "primitives/shared_table.h"
 
 namespace noxa {
 namespace {
@@ -16,6 +17,17 @@ constexpr double InterpLowpassHz = 2500;  // both sides together
 // The two sidebands are detected alike but for the sign.
 constexpr float ReMinusIm = 1;
 constexpr float ImMinusRe = -1;
+
+/// The same in every receiver, which share it.
+struct InterpDesign : AudioFir::Design {};
+
+std::shared_ptr<const InterpDesign> SharedInterpLowpass() {
+  const KernelSet& Kernels = FastestKernels();
+  return ShareTable<InterpDesign>(AudioFir::MaxTaps, Kernels, [&] {
+    return InterpDesign{AudioFir::DesignTaps(
+        WindowedSinc(InterpLowpassHz / AudioRate, NuttallWindow(AudioFir::MaxTaps)), Kernels)};
+  });
+}
 
 float Combine(Complex Sample, float Sign) { return Sign * (Sample.real() - Sample.imag()); }
 
@@ -31,8 +43,7 @@ void SpreadSideband(std::span<const Complex> In, float Sign, std::span<float> Au
 
 }  // namespace
 
-Detector::Detector()
-    : InterpLowpass(WindowedSinc(InterpLowpassHz / AudioRate, NuttallWindow(AudioFir::MaxTaps))) {}
+Detector::Detector() : InterpLowpass(SharedInterpLowpass()) {}
 
 void Detector::Detect(const FilteredStep& Step, const ModeSettings& Settings, bool Muted,
                       std::span<float, AudioBlockFrames> Audio) noexcept {

@@ -1,6 +1,7 @@
 #include "dsplib/engine/down_converter.h"
 
 #include "primitives/filter_design.h"
+#include "primitives/shared_table.h"
 
 namespace noxa {
 namespace {
@@ -11,8 +12,17 @@ constexpr double LowpassCutOff = 0.23;  // of the stage's input rate
 // An eighth of a step fills whole transforms, and is still in the cache when they run.
 constexpr size_t LowpassRunsPerStep = 8;
 
+/// The same in every stage of every receiver, which share it.
+struct LowpassDesign : FftDecimator::Response {};
+
 FftDecimator CreateLowpassStage() {
-  return {BlackmanLowpass(LowpassTaps, LowpassCutOff), InputBlockSamples};
+  const KernelSet& Kernels = FastestKernels();
+  return {ShareTable<LowpassDesign>(LowpassTaps, Kernels,
+                                    [&] {
+                                      return LowpassDesign{FftDecimator::Design(
+                                          BlackmanLowpass(LowpassTaps, LowpassCutOff), Kernels)};
+                                    }),
+          InputBlockSamples, Kernels};
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include "noxa/dsplib/receiver.h"
 #include "primitives/filter_design.h"
 #include "primitives/kernels.h"
+#include "primitives/shared_table.h"
 
 namespace noxa {
 namespace {
@@ -39,17 +40,23 @@ IirTaps DeemphasisTaps(float Tau) {
 
 }  // namespace
 
-WbfmDecoder::WbfmDecoder() {
+// Bank runs on the fastest kernels, for which its filters are designed.
+WbfmDecoder::WbfmDecoder()
+    : Filters(ShareTable<BankFilters>(FrameSamples, FastestKernels(),
+                                      [this] { return DesignBank(Bank); })) {
+  RdsTone.SetFrequency(-3 * PilotFrequency / AudioRate);
+  SetDeemphasis(Deemphasis50us);
+}
+
+WbfmDecoder::BankFilters WbfmDecoder::DesignBank(const OverlapSave& Bank) {
   const std::vector<float> Window = NuttallWindow(BankTaps);
   const auto Design = [&](double Width, double Centre, double Gain) {
     return Bank.Design(ShiftTaps(WindowedSinc(Width / MpxRate, Window), Centre / MpxRate, Gain));
   };
-  MonoBand.Filter = Design(32000, 0, 0.5);
-  DiffBand.Filter = Design(32000, 2 * PilotFrequency, 1);
-  RdsBand.Filter = Design(3500, 3 * PilotFrequency, 1);
-  PilotBand.Filter = Design(100, PilotFrequency, 1);
-  RdsTone.SetFrequency(-3 * PilotFrequency / AudioRate);
-  SetDeemphasis(Deemphasis50us);
+  return {.Mono = Design(32000, 0, 0.5),
+          .Difference = Design(32000, 2 * PilotFrequency, 1),
+          .Rds = Design(3500, 3 * PilotFrequency, 1),
+          .Pilot = Design(100, PilotFrequency, 1)};
 }
 
 void WbfmDecoder::DemodWbfm(std::span<const Complex, InputBlockSamples> In,
@@ -87,7 +94,7 @@ void WbfmDecoder::SetDeemphasis(uint8_t Choice) {
 }
 
 WbfmDecoder::Block WbfmDecoder::Extract(Band& Wanted, float Gain) noexcept {
-  Bank.FftFilter(Wanted.Filter, Gain, Wanted.Signal);
+  Bank.FftFilter(*Wanted.Filter, Gain, Wanted.Signal);
   return std::span(Wanted.Signal).last<AudioBlockFrames>();
 }
 

@@ -2,6 +2,7 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <span>
 
 #include "dsplib/engine/pilot_pll.h"
@@ -42,11 +43,18 @@ class WbfmDecoder {
 
   using Block = std::span<Complex, AudioBlockFrames>;
 
+  /// The same in every receiver, which shares them.
+  struct BankFilters {
+    OverlapSave::Response Mono, Difference, Rds, Pilot;
+  };
+
   /// One band of the multiplex, of which only every fourth sample is ever needed.
   struct Band {
-    OverlapSave::Response Filter;
+    const OverlapSave::Response* Filter;
     std::array<Complex, FrameSamples / Decimation> Signal{};
   };
+
+  static BankFilters DesignBank(const OverlapSave& Bank);
 
   Block Extract(Band& Wanted, float Gain = 1) noexcept;
   bool DetectPilot() const noexcept;
@@ -63,7 +71,9 @@ class WbfmDecoder {
   std::array<Complex, InputBlockSamples> MpxComplex{};
   std::array<Complex, BankTaps> MpxHistory{};
   OverlapSave Bank{FrameSamples};
-  Band MonoBand, DiffBand, RdsBand, PilotBand;
+  std::shared_ptr<const BankFilters> Filters;
+  Band MonoBand{&Filters->Mono}, DiffBand{&Filters->Difference}, RdsBand{&Filters->Rds},
+      PilotBand{&Filters->Pilot};
 
   PilotPll Pll;
   std::array<Complex, AudioBlockFrames> Carrier38{}, Carrier57{};

@@ -2,10 +2,12 @@
 #include <gtest/gtest.h>
 #include <malloc.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <new>
 #include <optional>
 
+#include "primitives/kernel_set.h"
 #include "tests/support/dsp_host.h"
 #include "tests/support/signals.h"
 
@@ -47,8 +49,11 @@ namespace {
 class Memory : public testing::Test {
  protected:
   static constexpr int Rate = 384000;
+  static constexpr size_t OwnBytesBound = 7u << 19;  // 3.5 MiB
 
-  Memory() { Host.StartReceiving(Rate); }
+  explicit Memory(size_t Channels = 1) {
+    Host.StartReceiving(Rate, std::vector<int32_t>(Channels, InputBlockSamples));
+  }
 
   /// Sends a command whose Nth allocation fails. False when it needed fewer.
   bool SendAndFail(size_t Nth, uint32_t Code, std::string Record) {
@@ -58,14 +63,44 @@ class Memory : public testing::Test {
     return Allocations >= std::exchange(FailingAllocation, 0);
   }
 
+  /// What opening the receiver allocates.
+  size_t Open(RxTarget Target) {
+    const size_t Before = LiveBytes;
+    EXPECT_EQ(Host.Send(DspCmdOpenRx, OpenRxRecord{Target, 0, 0, 0}).Result, OutcomeDone);
+    return LiveBytes - Before;
+  }
+
+  /// Puts the figure in the test's report, and prints it with the kernel set that the library
+  /// runs: the test's own choice follows the same rule.
+  static void Report(const char* Name, size_t Bytes) {
+    RecordProperty(Name, std::to_string(Bytes));
+    RecordProperty("KernelSet", FastestKernels().Name);
+    std::printf("%s with %s kernels: %zu bytes\n", Name, FastestKernels().Name, Bytes);
+  }
+
   DspHost Host;
 };
 
+class MemoryOfAllChannels : public Memory {
+ protected:
+  MemoryOfAllChannels() : Memory(DspMaxChannels) {}
+};
+
+// The tables that all receivers share (transforms and fixed filters) are counted apart, once: as
+// the difference between a receiver that makes them and one that finds them. Those that the
+// library's spectrum analyser holds from the start are in neither figure.
 TEST_F(Memory, NothingIsAllocatedOnTheBlockPathAndAReceiverStaysSmall) {
   Host.Send(DspCmdCloseRx, Rx0);
   const size_t Without = LiveBytes;
-  Host.Send(DspCmdOpenRx, OpenRxRecord{Rx0, 0, 0, 0});
-  ASSERT_GT(LiveBytes, Without + 100000) << "the library's allocations are seen";
+  const size_t Alone = Open(Rx0);
+  ASSERT_GT(Alone, 100000u) << "the library's allocations are seen";
+  Host.Send(DspCmdCloseRx, Rx0);
+  EXPECT_EQ(LiveBytes, Without) << "the last receiver frees the shared tables";
+
+  Open({0, 1});
+  const size_t Others = LiveBytes;
+  const size_t Own = Open(Rx0);
+  const size_t Shared = Alone > Own ? Alone - Own : 0;
 
   constexpr uint8_t On = 1;
   for (const uint32_t Code :
@@ -82,7 +117,7 @@ TEST_F(Memory, NothingIsAllocatedOnTheBlockPathAndAReceiverStaysSmall) {
   size_t Largest = 0;
   for (int Mode = DemodModeCw; Mode <= DemodModeEcss; ++Mode) {
     Host.Send(DspCmdSetDemodMode, Rx0, Mode);
-    Largest = std::max(Largest, LiveBytes - Without);
+    Largest = std::max(Largest, LiveBytes - Others);
     const Signal Input = Noise(2 * InputBlockSamples, 0.1);
     for (const int Plot : {IFPlotUnfiltered, IFPlotFiltered, IFPlotMultiplex}) {
       Host.Send(DspCmdSetIFPlotSpectType, Rx0, Plot);
@@ -91,20 +126,52 @@ TEST_F(Memory, NothingIsAllocatedOnTheBlockPathAndAReceiverStaysSmall) {
       EXPECT_EQ(Allocations, Before) << "mode " << Mode;
     }
   }
-  RecordProperty("ReceiverBytes", std::to_string(Largest));
-  EXPECT_LE(Largest, 4u << 20);
+  Report("ReceiverBytes", Largest);
+  Report("SharedTableBytes", Shared);
+  EXPECT_LE(Largest, OwnBytesBound);
 }
 
+TEST_F(MemoryOfAllChannels, SixteenReceiversShareOneSetOfTables) {
+  Host.Send(DspCmdCloseRx, Rx0);
+  for (uint32_t Channel = 1; Channel < DspMaxChannels; ++Channel) {
+    ASSERT_EQ(Host.Send(DspCmdOpenChannel, OpenChannelRecord{Channel, 0}).Result, OutcomeDone);
+  }
+  const size_t Without = LiveBytes;
+  std::vector<size_t> Bytes;
+  for (uint32_t Channel = 0; Channel < DspMaxChannels; ++Channel) {
+    for (uint32_t Slot = 0; Slot < DspMaxReceivers; ++Slot) Bytes.push_back(Open({Channel, Slot}));
+  }
+  Report("SixteenReceiverBytes", LiveBytes - Without);
+  // The first makes the tables, and is the one with a DRM decoder.
+  for (size_t Later = 2; Later < Bytes.size(); ++Later) {
+    EXPECT_NEAR(double(Bytes[Later]), double(Bytes[1]), 4096) << Later;
+  }
+}
+
+// Each of its allocations fails in turn: first while Rx0 holds the shared tables, then while the
+// refused receiver is the one that makes them.
 TEST_F(Memory, AReceiverThatCannotBeCreatedIsRefusedAndLeavesNothing) {
   const std::string Record = Pack(OpenRxRecord{{0, 1}, 0, 0, 0});
-  for (const size_t Nth : {1, 2, 20}) {
-    std::string Buffer = Record;
+  for (const bool TablesExist : {true, false}) {
+    if (!TablesExist) Host.Send(DspCmdCloseRx, Rx0);
     const size_t Before = LiveBytes;
-    FailingAllocation = Allocations + Nth;
-    EXPECT_EQ(Host.DecodeCmdDspLib(DspCmdOpenRx, Buffer.data(), nullptr), OutcomeRefused) << Nth;
-    EXPECT_EQ(LiveBytes, Before) << Nth;
+    size_t Nth = 0;
+    int32_t Result = OutcomeRefused;
+    for (bool Failed = true; Failed;) {
+      std::string Buffer = Record;
+      FailingAllocation = Allocations + ++Nth;
+      Result = Host.DecodeCmdDspLib(DspCmdOpenRx, Buffer.data(), nullptr);
+      Failed = Allocations >= std::exchange(FailingAllocation, 0);
+      if (Failed) {
+        EXPECT_EQ(Result, OutcomeRefused) << Nth;
+        EXPECT_EQ(LiveBytes, Before) << Nth;
+      }
+    }
+    EXPECT_EQ(Result, OutcomeDone) << "once there was memory";
+    EXPECT_GT(Nth, 100u) << "every allocation of a receiver failed once";
+    Host.Send(DspCmdCloseRx, RxTarget{0, 1});
+    EXPECT_EQ(LiveBytes, Before) << TablesExist;
   }
-  EXPECT_EQ(Host.Send(DspCmdOpenRx, Record).Result, OutcomeDone);
 }
 
 TEST_F(Memory, AModeChangeThatRunsOutOfMemoryChangesNothing) {

@@ -377,5 +377,30 @@ TEST(Oscillator, DoesNotDriftInADayAtTheHighestRate) {
   EXPECT_NEAR(std::arg(Phasor), 0, 2e-3);
 }
 
+#ifdef NOXA_KERNEL_CHOICE
+TEST(KernelChoice, RunsTheNamedSetOrNone) {
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  for (const KernelSet* Kernels : SupportedKernels()) {
+    EXPECT_EXIT(
+        {
+          setenv("NOXA_KERNELS", Kernels->Name, 1);
+          std::exit(&FastestKernels() == Kernels ? 0 : 1);
+        },
+        testing::ExitedWithCode(0), "")
+        << Kernels->Name;
+  }
+  for (const std::string_view Refused : {"AVX512", "avx2", "SSE3"}) {
+    if (std::ranges::count(SupportedKernels(), Refused, &KernelSet::Name)) continue;
+    EXPECT_DEATH(
+        {
+          setenv("NOXA_KERNELS", Refused.data(), 1);
+          FastestKernels();
+        },
+        "runs only")
+        << Refused;
+  }
+}
+#endif
+
 }  // namespace
 }  // namespace noxa::test

@@ -202,10 +202,10 @@ TEST_F(Reception, ANonZeroSquelchByteSwitchesTheSquelchOn) {
     return Host.Send(DspCmdGetChannelSpectrum, 0)
         .As<uint8_t>(offsetof(ChannelSpectrumReply, SquelchFlag));
   };
-  for (const uint8_t SquelchOn : {0, 1, 2, 255}) {
-    Set(DspCmdSetSquelchOn, SquelchOn);
-    EXPECT_GT(Loudest(Hear(Carrier(0))), 0.1) << int(SquelchOn);
-    EXPECT_EQ(SquelchFlag(), SquelchOn == 0) << "open while on: " << int(SquelchOn);
+  for (const int SquelchOn : {0, 1, 2, 255}) {
+    Set(DspCmdSetSquelchOn, uint8_t(SquelchOn));
+    EXPECT_GT(Loudest(Hear(Carrier(0))), 0.1) << SquelchOn;
+    EXPECT_EQ(SquelchFlag(), SquelchOn == 0) << "open while on: " << SquelchOn;
   }
 }
 

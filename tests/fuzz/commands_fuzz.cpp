@@ -1,7 +1,6 @@
 // The input is a sequence of steps for a DSP library that is receiving: commands, IQ callbacks and
 // a little more. Each step begins with its code.
 #include <bit>
-#include <map>
 #include <thread>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "tests/fuzz/fuzz.h"
 #include "tests/support/dsp_host.h"
 #include "tests/support/signals.h"
+#include "tests/system/record_layouts.h"
 
 using namespace noxa;
 using namespace noxa::test;
@@ -39,32 +39,35 @@ constexpr float WildFloats[] = {Limits::quiet_NaN(),
                                 -0.0f,
                                 1e5f};
 constexpr int32_t WildInts[] = {INT32_MIN, INT32_MAX, -1, 255, 16384, 48000, 65535, 96000};
+constexpr std::string_view Texts[] = {"", "1.2", "9.9", "SN2",
+                                      "0123456789012345678901234567890123456789"};
 constexpr std::u16string_view FileNames[] = {u"a000.wav", u"a001.wav",      u"b999.wav",  u"c",
                                              u"",         u"none/a000.wav", u"\u0100.wav"};
 
-/// A record's fields: Channel, Receiver, Byte, Word, Header, Name, and name after its Length.
-std::string_view FieldsOf(uint8_t Code) {
-  static const std::multimap<std::string_view, std::vector<int>> Records = {
-      {"", {DspCmdStop, DspCmdShutdown, DspCmdStopRecording, DspCmdPausePlayback}},
-      {"", {DspCmdResumePlayback, DspCmdGetPlayRecStatus, DspCmdGetPlayRecTime}},
-      {"BBBBB", {DspCmdStart}},
-      {"BWW", {DspCmdSetRecFileLimits}},
-      {"CBWW", {DspCmdOpenChannel, DspCmdSetNotch1, DspCmdSetNotch2, DspCmdSetNoiseBlanker}},
-      {"CWWW", {DspCmdGetChannelSpectrumScaled, DspCmdSetHwLo}},
-      {"RBBB", {DspCmdOpenRx}},
-      {"RBWW", {DspCmdSetRxOutVolume, DspCmdSetAgc, DspCmdSetCwResonator}},
-      {"RBWWWWWWWWWW", {DspCmdSetEqualizer}},
-      {"RWWWWWW", {DspCmdSetAgcTimeConstants}},
-      {"WWWW", {DspCmdSetIqMode, DspCmdSetIqCorrection, DspCmdSetPlaybackPosition}},
-      {"W", {DspCmdSetSoundCardBufferSize, DspCmdSetIqWriterBufferMs, DspCmdSetSpectrumWindow}},
-      {"W", {DspCmdGetHwConfDesc, DspCmdSelectHwConf, DspCmdSetHwReg37Level}},
-      {"HN", {DspCmdSetRecHeader, DspCmdStartRecording}},
-      {"N", {DspCmdGetWavFileInfo, DspCmdStartPlayback}},
-      {"LLWW", {DspCmdCutWavFile}}};
-  for (const auto& [Fields, Codes] : Records) {
-    if (std::ranges::count(Codes, Code) > 0) return Fields;
-  }
-  return "RWWW";
+/// Those that change the library beyond its channels and its hardware module, which each input sets
+/// up afresh, so that the next input finds it as it was.
+bool ChangesTheLibrary(uint8_t Code) {
+  constexpr uint32_t Codes[] = {DspCmdStart,
+                                DspCmdStop,
+                                DspCmdShutdown,
+                                DspCmdGetHwConfDesc,
+                                DspCmdSelectHwConf,
+                                DspCmdSetIqMode,
+                                DspCmdSetIqCorrection,
+                                DspCmdSetSoundCardBufferSize,
+                                DspCmdSetSpectrumWindow,
+                                DspCmdSetRecHeader,
+                                DspCmdSetIqWriterBufferMs,
+                                DspCmdSetRecFileLimits,
+                                DspCmdStartRecording,
+                                DspCmdStopRecording,
+                                DspCmdGetWavFileInfo,
+                                DspCmdStartPlayback,
+                                DspCmdPausePlayback,
+                                DspCmdResumePlayback,
+                                DspCmdSetPlaybackPosition,
+                                DspCmdCutWavFile};
+  return Code == StepInit || Code == StepNewHardware || std::ranges::count(Codes, Code) > 0;
 }
 
 /// An integer or a float: small, of the size of a frequency or a gain, wild, or any.
@@ -84,20 +87,36 @@ uint32_t TakeIndex(FuzzInput& Input) {
   return Choice == 255 ? TakeWord(Input) : Choice < 192 ? 0 : Choice % 5;
 }
 
+/// A field of a kind that RecordLayout names.
+std::string TakeField(FuzzInput& Input, char Kind) {
+  switch (Kind) {
+    case 'c':
+    case 'r':
+      return Pack(TakeIndex(Input));
+    case 'b':
+      return Pack(uint8_t(TakeWord(Input)));
+    case 'w':
+      return Pack(uint16_t(TakeWord(Input)));
+    case 'd':
+      return Pack(double(std::bit_cast<float>(TakeWord(Input))));
+    case 'h':
+      return std::string(sizeof(RecHeaderRecord), char(Input.Take() % 3));
+    case 't':
+      return Pack(Input.Pick(Texts), '\0');
+    case 'n':
+      return Pack(Input.Pick(FileNames), u'\0');
+    case 'N': {
+      const std::string Name = Pack(Input.Pick(FileNames));
+      return Pack(uint32_t(Name.size()), Name);
+    }
+    default:
+      return Pack(TakeWord(Input));
+  }
+}
+
 std::string TakeRecord(FuzzInput& Input, uint8_t Code) {
   std::string Record;
-  for (const char Field : FieldsOf(Code)) {
-    if (Field == 'C' || Field == 'R') Record += Pack(TakeIndex(Input));
-    if (Field == 'R') Record += Pack(TakeIndex(Input));
-    if (Field == 'B') Record += Pack(uint8_t(TakeWord(Input)));
-    if (Field == 'W') Record += Pack(TakeWord(Input));
-    if (Field == 'H') Record += std::string(sizeof(RecHeaderRecord), char(Input.Take() % 3));
-    if (Field == 'N') Record += Pack(Input.Pick(FileNames), u'\0');
-    if (Field == 'L') {
-      const std::string Name = Pack(Input.Pick(FileNames));
-      Record += Pack(uint32_t(Name.size()), Name);
-    }
-  }
+  for (const char Kind : RecordLayout(Code)) Record += TakeField(Input, Kind);
   return Record;
 }
 
@@ -174,8 +193,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } else {
       Host->Send(Code, TakeRecord(Input, Code));
     }
-    OnlyChannelsChanged &=
-        Code != StepInit && Code != StepNewHardware && FieldsOf(Code).find_first_of("CR") == 0;
+    OnlyChannelsChanged &= !ChangesTheLibrary(Code);
   }
 
   if (!OnlyChannelsChanged) Host->Send(DspCmdShutdown);

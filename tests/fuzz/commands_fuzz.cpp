@@ -25,9 +25,12 @@ enum StepCode {
   FirstCallbackStep = 200
 };
 
-// These bound the time and the disk that an input takes.
+constexpr int32_t Rates[] = {192000, 384000, 768000, 1536000, 6144000, 24576000};
+
+// These bound the time and the disk that an input takes. At 192000 Hz the samples are a second of
+// signal, a little more than RDS needs to name the station.
 constexpr int MaxSteps = 100;
-constexpr size_t MaxSamples = 32 * InputBlockSamples;
+constexpr size_t MaxSamples = 16 * InputBlockSamples;
 
 using Limits = std::numeric_limits<float>;
 constexpr float WildFloats[] = {Limits::quiet_NaN(),
@@ -159,17 +162,20 @@ void CheckAndRemoveRecordings() {
 int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static DspHost Hosts[] = {DspHost(ProductIdDrimo), DspHost(ProductIdGanto)};
   const std::vector<int32_t> Confs[] = {{12288}, {12288, 12288}, {6144, 6144}, {24576, 1, 0, -1}};
-  constexpr int32_t Rates[] = {192000, 384000, 768000, 1536000, 6144000, 24576000};
 
   // Starting up is slow, so the library runs on after an input that changed only its channels.
   static bool OnlyChannelsChanged = false;
   DspHost* Host = Hosts;
-  if (!std::exchange(OnlyChannelsChanged, true)) Host->StartReceiving();
-  for (uint32_t Channel = 1; Channel < DspMaxChannels; ++Channel) {
-    Host->Send(DspCmdCloseChannel, Channel);
-  }
   FuzzInput Input(Data, Size);
-  Host->Reopen(Input.Pick(Rates));
+  const int32_t FirstRate = Input.Pick(Rates);
+  if (!std::exchange(OnlyChannelsChanged, true)) {
+    Host->StartReceiving(FirstRate);
+  } else {
+    for (uint32_t Channel = 1; Channel < DspMaxChannels; ++Channel) {
+      Host->Send(DspCmdCloseChannel, Channel);
+    }
+    Host->Reopen(FirstRate);
+  }
   Host->Hardware.OnCommand = [Count = Input.Take()](int32_t, uint8_t*, int32_t& Length) -> uint8_t {
     Length = Count;
     return Length != 0;

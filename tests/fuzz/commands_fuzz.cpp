@@ -22,10 +22,12 @@ enum StepCode {
   StepNewHardware,
   StepSetRate,
   StepLetThreadsRun,
+  FirstReopenStep,  // one code for each of Rates
   FirstCallbackStep = 200
 };
 
 constexpr int32_t Rates[] = {192000, 384000, 768000, 1536000, 6144000, 24576000};
+static_assert(FirstReopenStep + std::size(Rates) == FirstCallbackStep);
 
 // These bound the time and the disk that an input takes. At 192000 Hz the samples are a second of
 // signal, a little more than RDS needs to name the station.
@@ -148,6 +150,15 @@ void Callback(DspHost& Host, FuzzInput& Input, std::span<const Complex>& Rest) {
   Host.Push(Samples);
 }
 
+/// As a host does when its user picks another rate: the receiver gets a channel at that rate. The
+/// library may be in any state, so each command may fail.
+void Reopen(DspHost& Host, int32_t Rate) {
+  Host.Hardware.Rate = Rate;
+  Host.Send(DspCmdCloseChannel, 0);
+  Host.Send(DspCmdOpenChannel, OpenChannelRecord{0, 0});
+  Host.Send(DspCmdOpenRx, OpenRxRecord{Rx0, 0, 0, 0});
+}
+
 void CheckAndRemoveRecordings() {
   for (const auto& Entry : std::filesystem::directory_iterator(".")) {
     const std::string File = ReadFile(Entry);
@@ -186,6 +197,8 @@ int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const uint8_t Code = Input.Take();
     if (Code >= FirstCallbackStep) {
       Callback(*Host, Input, Samples);
+    } else if (Code >= FirstReopenStep) {
+      Reopen(*Host, Rates[Code - FirstReopenStep]);
     } else if (Code == StepLetThreadsRun) {
       std::this_thread::sleep_for(std::chrono::seconds(5));  // see short_sleep.cpp
     } else if (Code == StepSetRate) {

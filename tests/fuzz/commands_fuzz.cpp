@@ -1,7 +1,6 @@
 // The input is a sequence of steps for a DSP library that is receiving: commands, IQ callbacks and
 // a little more. Each step begins with its code.
 #include <bit>
-#include <map>
 #include <thread>
 #include <utility>
 
@@ -10,6 +9,7 @@
 #include "tests/fuzz/fuzz.h"
 #include "tests/support/dsp_host.h"
 #include "tests/support/signals.h"
+#include "tests/system/record_layouts.h"
 
 using namespace noxa;
 using namespace noxa::test;
@@ -22,12 +22,17 @@ enum StepCode {
   StepNewHardware,
   StepSetRate,
   StepLetThreadsRun,
+  FirstReopenStep,  // one code for each of Rates
   FirstCallbackStep = 200
 };
 
-// These bound the time and the disk that an input takes.
+constexpr int32_t Rates[] = {192000, 384000, 768000, 1536000, 6144000, 24576000};
+static_assert(FirstReopenStep + std::size(Rates) == FirstCallbackStep);
+
+// These bound the time and the disk that an input takes. At 192000 Hz the samples are a second of
+// signal, a little more than RDS needs to name the station.
 constexpr int MaxSteps = 100;
-constexpr size_t MaxSamples = 32 * InputBlockSamples;
+constexpr size_t MaxSamples = 16 * InputBlockSamples;
 
 using Limits = std::numeric_limits<float>;
 constexpr float WildFloats[] = {Limits::quiet_NaN(),
@@ -39,32 +44,35 @@ constexpr float WildFloats[] = {Limits::quiet_NaN(),
                                 -0.0f,
                                 1e5f};
 constexpr int32_t WildInts[] = {INT32_MIN, INT32_MAX, -1, 255, 16384, 48000, 65535, 96000};
+constexpr std::string_view Texts[] = {"", "1.2", "9.9", "SN2",
+                                      "0123456789012345678901234567890123456789"};
 constexpr std::u16string_view FileNames[] = {u"a000.wav", u"a001.wav",      u"b999.wav",  u"c",
                                              u"",         u"none/a000.wav", u"\u0100.wav"};
 
-/// A record's fields: Channel, Receiver, Byte, Word, Header, Name, and name after its Length.
-std::string_view FieldsOf(uint8_t Code) {
-  static const std::multimap<std::string_view, std::vector<int>> Records = {
-      {"", {DspCmdStop, DspCmdShutdown, DspCmdStopRecording, DspCmdPausePlayback}},
-      {"", {DspCmdResumePlayback, DspCmdGetPlayRecStatus, DspCmdGetPlayRecTime}},
-      {"BBBBB", {DspCmdStart}},
-      {"BWW", {DspCmdSetRecFileLimits}},
-      {"CBWW", {DspCmdOpenChannel, DspCmdSetNotch1, DspCmdSetNotch2, DspCmdSetNoiseBlanker}},
-      {"CWWW", {DspCmdGetChannelSpectrumScaled, DspCmdSetHwLo}},
-      {"RBBB", {DspCmdOpenRx}},
-      {"RBWW", {DspCmdSetRxOutVolume, DspCmdSetAgc, DspCmdSetCwResonator}},
-      {"RBWWWWWWWWWW", {DspCmdSetEqualizer}},
-      {"RWWWWWW", {DspCmdSetAgcTimeConstants}},
-      {"WWWW", {DspCmdSetIqMode, DspCmdSetIqCorrection, DspCmdSetPlaybackPosition}},
-      {"W", {DspCmdSetSoundCardBufferSize, DspCmdSetIqWriterBufferMs, DspCmdSetSpectrumWindow}},
-      {"W", {DspCmdGetHwConfDesc, DspCmdSelectHwConf, DspCmdSetHwReg37Level}},
-      {"HN", {DspCmdSetRecHeader, DspCmdStartRecording}},
-      {"N", {DspCmdGetWavFileInfo, DspCmdStartPlayback}},
-      {"LLWW", {DspCmdCutWavFile}}};
-  for (const auto& [Fields, Codes] : Records) {
-    if (std::ranges::count(Codes, Code) > 0) return Fields;
-  }
-  return "RWWW";
+/// Those that change the library beyond its channels and its hardware module, which each input sets
+/// up afresh, so that the next input finds it as it was.
+bool ChangesTheLibrary(uint8_t Code) {
+  constexpr uint32_t Codes[] = {DspCmdStart,
+                                DspCmdStop,
+                                DspCmdShutdown,
+                                DspCmdGetHwConfDesc,
+                                DspCmdSelectHwConf,
+                                DspCmdSetIqMode,
+                                DspCmdSetIqCorrection,
+                                DspCmdSetSoundCardBufferSize,
+                                DspCmdSetSpectrumWindow,
+                                DspCmdSetRecHeader,
+                                DspCmdSetIqWriterBufferMs,
+                                DspCmdSetRecFileLimits,
+                                DspCmdStartRecording,
+                                DspCmdStopRecording,
+                                DspCmdGetWavFileInfo,
+                                DspCmdStartPlayback,
+                                DspCmdPausePlayback,
+                                DspCmdResumePlayback,
+                                DspCmdSetPlaybackPosition,
+                                DspCmdCutWavFile};
+  return Code == StepInit || Code == StepNewHardware || std::ranges::count(Codes, Code) > 0;
 }
 
 /// An integer or a float: small, of the size of a frequency or a gain, wild, or any.
@@ -84,20 +92,36 @@ uint32_t TakeIndex(FuzzInput& Input) {
   return Choice == 255 ? TakeWord(Input) : Choice < 192 ? 0 : Choice % 5;
 }
 
+/// A field of a kind that RecordLayout names.
+std::string TakeField(FuzzInput& Input, char Kind) {
+  switch (Kind) {
+    case 'c':
+    case 'r':
+      return Pack(TakeIndex(Input));
+    case 'b':
+      return Pack(uint8_t(TakeWord(Input)));
+    case 'w':
+      return Pack(uint16_t(TakeWord(Input)));
+    case 'd':
+      return Pack(double(std::bit_cast<float>(TakeWord(Input))));
+    case 'h':
+      return std::string(sizeof(RecHeaderRecord), char(Input.Take() % 3));
+    case 't':
+      return Pack(Input.Pick(Texts), '\0');
+    case 'n':
+      return Pack(Input.Pick(FileNames), u'\0');
+    case 'N': {
+      const std::string Name = Pack(Input.Pick(FileNames));
+      return Pack(uint32_t(Name.size()), Name);
+    }
+    default:
+      return Pack(TakeWord(Input));
+  }
+}
+
 std::string TakeRecord(FuzzInput& Input, uint8_t Code) {
   std::string Record;
-  for (const char Field : FieldsOf(Code)) {
-    if (Field == 'C' || Field == 'R') Record += Pack(TakeIndex(Input));
-    if (Field == 'R') Record += Pack(TakeIndex(Input));
-    if (Field == 'B') Record += Pack(uint8_t(TakeWord(Input)));
-    if (Field == 'W') Record += Pack(TakeWord(Input));
-    if (Field == 'H') Record += std::string(sizeof(RecHeaderRecord), char(Input.Take() % 3));
-    if (Field == 'N') Record += Pack(Input.Pick(FileNames), u'\0');
-    if (Field == 'L') {
-      const std::string Name = Pack(Input.Pick(FileNames));
-      Record += Pack(uint32_t(Name.size()), Name);
-    }
-  }
+  for (const char Kind : RecordLayout(Code)) Record += TakeField(Input, Kind);
   return Record;
 }
 
@@ -126,6 +150,15 @@ void Callback(DspHost& Host, FuzzInput& Input, std::span<const Complex>& Rest) {
   Host.Push(Samples);
 }
 
+/// As a host does when its user picks another rate: the receiver gets a channel at that rate. The
+/// library may be in any state, so each command may fail.
+void Reopen(DspHost& Host, int32_t Rate) {
+  Host.Hardware.Rate = Rate;
+  Host.Send(DspCmdCloseChannel, 0);
+  Host.Send(DspCmdOpenChannel, OpenChannelRecord{0, 0});
+  Host.Send(DspCmdOpenRx, OpenRxRecord{Rx0, 0, 0, 0});
+}
+
 void CheckAndRemoveRecordings() {
   for (const auto& Entry : std::filesystem::directory_iterator(".")) {
     const std::string File = ReadFile(Entry);
@@ -140,17 +173,20 @@ void CheckAndRemoveRecordings() {
 int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static DspHost Hosts[] = {DspHost(ProductIdDrimo), DspHost(ProductIdGanto)};
   const std::vector<int32_t> Confs[] = {{12288}, {12288, 12288}, {6144, 6144}, {24576, 1, 0, -1}};
-  constexpr int32_t Rates[] = {192000, 384000, 768000, 1536000, 6144000, 24576000};
 
   // Starting up is slow, so the library runs on after an input that changed only its channels.
   static bool OnlyChannelsChanged = false;
   DspHost* Host = Hosts;
-  if (!std::exchange(OnlyChannelsChanged, true)) Host->StartReceiving();
-  for (uint32_t Channel = 1; Channel < DspMaxChannels; ++Channel) {
-    Host->Send(DspCmdCloseChannel, Channel);
-  }
   FuzzInput Input(Data, Size);
-  Host->Reopen(Input.Pick(Rates));
+  const int32_t FirstRate = Input.Pick(Rates);
+  if (!std::exchange(OnlyChannelsChanged, true)) {
+    Host->StartReceiving(FirstRate);
+  } else {
+    for (uint32_t Channel = 1; Channel < DspMaxChannels; ++Channel) {
+      Host->Send(DspCmdCloseChannel, Channel);
+    }
+    Host->Reopen(FirstRate);
+  }
   Host->Hardware.OnCommand = [Count = Input.Take()](int32_t, uint8_t*, int32_t& Length) -> uint8_t {
     Length = Count;
     return Length != 0;
@@ -161,6 +197,8 @@ int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     const uint8_t Code = Input.Take();
     if (Code >= FirstCallbackStep) {
       Callback(*Host, Input, Samples);
+    } else if (Code >= FirstReopenStep) {
+      Reopen(*Host, Rates[Code - FirstReopenStep]);
     } else if (Code == StepLetThreadsRun) {
       std::this_thread::sleep_for(std::chrono::seconds(5));  // see short_sleep.cpp
     } else if (Code == StepSetRate) {
@@ -174,8 +212,7 @@ int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
     } else {
       Host->Send(Code, TakeRecord(Input, Code));
     }
-    OnlyChannelsChanged &=
-        Code != StepInit && Code != StepNewHardware && FieldsOf(Code).find_first_of("CR") == 0;
+    OnlyChannelsChanged &= !ChangesTheLibrary(Code);
   }
 
   if (!OnlyChannelsChanged) Host->Send(DspCmdShutdown);

@@ -1,56 +1,15 @@
 #include "tests/system/wild_records.h"
 
-#include <algorithm>
 #include <limits>
 
 #include "tests/support/dsp_exports.h"
+#include "tests/system/record_layouts.h"
 
 namespace noxa::test {
-namespace {
-
-/// A letter for each field; see WildRecords::Field.
-std::string_view LayoutOf(uint32_t Code) {
-  static const std::pair<std::string_view, std::vector<uint32_t>> Layouts[] = {
-      {"bbbbb", {DspCmdStart}},
-      {"ci",
-       {DspCmdSetHwLo, DspCmdCloseChannel, DspCmdGetInputSampleRate, DspCmdGetChannelSpectrum}},
-      {"cbii", {DspCmdOpenChannel, DspCmdSetNotch1, DspCmdSetNotch2, DspCmdSetNoiseBlanker}},
-      {"ciiw", {DspCmdGetChannelSpectrumScaled}},
-      {"criiw", {DspCmdGetRxAudioSpectrumScaled, DspCmdGetRxBasebandSpectrumScaled}},
-      {"cr",
-       {DspCmdCloseRx, DspCmdGetTuningFrequency, DspCmdGetWBFmStereo, DspCmdGetWBFMStationRds,
-        DspCmdGetScopePoints, DspCmdGetDrmInfo, DspCmdGetRxAudioSpectrum,
-        DspCmdGetRxBasebandSpectrum}},
-      {"crm", {DspCmdSetDemodMode, DspCmdSetEcssMode, DspCmdSetIFPlotSpectType}},
-      {"criiiiii",
-       {DspCmdSetTuningFrequency, DspCmdSetBandWidth, DspCmdSetFilterFreq, DspCmdSetRttyBfo,
-        DspCmdSetSsbStartFrequency, DspCmdSetCw, DspCmdSetEcssBandWidths, DspCmdSetPll,
-        DspCmdSetAgcTimeConstants, DspCmdSetAutoNotchLength}},
-      {"crf",
-       {DspCmdSetInputSignalAmplification, DspCmdSetAgcManualGain, DspCmdSetAgcAutoThreshold,
-        DspCmdSetSquelchThresholdLevel, DspCmdSetNrLeak, DspCmdSetNrStep, DspCmdSetAutoNotchLeak,
-        DspCmdSetAutoNotchStep}},
-      {"crbbb",
-       {DspCmdOpenRx, DspCmdSetSquelchOn, DspCmdSetNrOn, DspCmdSetAutoNotchOn, DspCmdSetWBFmMono,
-        DspCmdSetWBFmDeemphasis, DspCmdSetWBFmRds, DspCmdSetDrmService}},
-      {"crbi", {DspCmdSetAgc, DspCmdSetCwResonator}},
-      {"crbffffffffff", {DspCmdSetEqualizer, DspCmdSetRxOutVolume}},
-      {"dd", {DspCmdSetIqCorrection}},
-      {"bii", {DspCmdSetRecFileLimits}},
-      {"hn", {DspCmdSetRecHeader, DspCmdStartRecording}},
-      {"n", {DspCmdGetWavFileInfo, DspCmdStartPlayback}},
-      {"NNii", {DspCmdCutWavFile}}};
-  for (const auto& [Layout, Codes] : Layouts) {
-    if (std::ranges::count(Codes, Code) > 0) return Layout;
-  }
-  return "??";
-}
-
-}  // namespace
 
 std::string WildRecords::For(uint32_t Code) {
   std::string Record;
-  for (const char Kind : LayoutOf(Code)) Record += Field(Kind);
+  for (const char Kind : RecordLayout(Code)) Record += Field(Kind);
   return Record;
 }
 
@@ -74,6 +33,8 @@ std::string WildRecords::Field(char Kind) {
       return Pack(double(Real()));
     case 'h':  // a RecHeaderRecord
       return Field('b') + std::string(sizeof(RecHeaderRecord) - 1, char(Random()));
+    case 't':
+      return Pack(Text(), '\0');
     case 'n':
       return Pack(FileName(), u'\0');
     case 'N': {  // a counted name
@@ -100,6 +61,10 @@ float WildRecords::Real() {
   return OneOf({0.0f, 1.0f, -1.0f, 0.001f, 0.9999f, 12.0f, -110.0f, 1e10f, Limits::denorm_min(),
                 Limits::max(), Limits::lowest(), Limits::infinity(), -Limits::infinity(),
                 Limits::quiet_NaN()});
+}
+
+std::string WildRecords::Text() {
+  return OneOf<std::string>({"1.2", "9.9", "SN1", "", "1", "a.b", std::string(40, 's')});
 }
 
 std::u16string WildRecords::FileName() {

@@ -26,6 +26,7 @@ class WildRecords {
   uint32_t Index(uint32_t Usual);
   int32_t Integer();
   float Real();
+  std::string Text();
   std::u16string FileName();
 };
 

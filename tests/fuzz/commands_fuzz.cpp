@@ -172,6 +172,11 @@ void CheckAndRemoveRecordings() {
 
 int LLVMFuzzerTestOneInput(const uint8_t* Data, size_t Size) {
   static DspHost Hosts[] = {DspHost(ProductIdDrimo), DspHost(ProductIdGanto)};
+  // Both drive the one library, and each shuts it down as it goes. At exit the second goes first,
+  // so the module that it started must then run on the first one's script.
+  static const struct SecondHostFirst {
+    ~SecondHostFirst() { Hosts[0].TakeOverModule(Hosts[1]); }
+  } AtExit;
   const std::vector<int32_t> Confs[] = {{12288}, {12288, 12288}, {6144, 6144}, {24576, 1, 0, -1}};
 
   // Starting up is slow, so the library runs on after an input that changed only its channels.

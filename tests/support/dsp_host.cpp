@@ -23,9 +23,15 @@ std::string ModuleFile(ProductId Model) {
 // Once the module is loaded, the library's search for its bare name finds it.
 DspHost::DspHost(ProductId Model, const std::filesystem::path& Folder,
                  const std::filesystem::path& ModuleFolder)
-    : DspExports(Folder), Model(Model) {
+    : DspExports(Folder), Model(Model), ModuleFolder(ModuleFolder) {
+  AttachTo(Model);
+}
+
+void DspHost::TakeOverModule(const DspHost& Other) { AttachTo(Other.Model); }
+
+void DspHost::AttachTo(ProductId Module) {
   decltype(&AttachHardware) Attach = nullptr;
-  Require(platform::SharedLibrary(ModuleFolder / ModuleFile(Model)).Bind(Attach, "AttachHardware"),
+  Require(platform::SharedLibrary(ModuleFolder / ModuleFile(Module)).Bind(Attach, "AttachHardware"),
           "loading the scripted module");
   Attach(&Hardware);
 }

@@ -44,8 +44,15 @@ class DspHost : public WithHardware, public ScratchFolder, public DspExports {
   /// Feeds the signal and gives Rx0's audio as the recorder writes it.
   std::vector<Complex> Listen(std::span<const Complex> Signal, size_t Count = InputBlockSamples);
 
+  /// Makes the scripted module of Other run on this host's script, for a host that outlives the
+  /// host of that model: the library calls the module that it loaded last.
+  void TakeOverModule(const DspHost& Other);
+
  private:
+  void AttachTo(ProductId Module);
+
   ProductId Model;
+  std::filesystem::path ModuleFolder;
 };
 
 /// Its 16 bits scaled to full scale 1, left in the real part and right in the imaginary part.
